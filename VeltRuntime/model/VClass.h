@@ -1,0 +1,106 @@
+// The descriptor of a class: an interface that also has a parent class, attributes, a factory and a string pool.
+#pragma once
+
+#include "model/VAttribute.h"
+#include "model/VInterface.h"
+
+namespace velt {
+
+using OwnedAttributes = std::vector<std::unique_ptr<VAttribute>>;
+
+class VClassAttributes {
+public:
+    const OwnedAttributes& instanceAttributes() const { return instanceAttributes_; }
+    /// Those that hold references come first, here and in the static memory.
+    const OwnedAttributes& staticAttributes() const { return staticAttributes_; }
+    u32 referenceStaticCount() const { return referenceStaticCount_; }
+    /// Null until the static attribute tables are created, and for a class without static attributes.
+    u8* staticMemory() const { return staticMemory_.get(); }
+    u32 staticSize() const { return staticSize_; }
+
+    VAttribute* findAttribute(std::u16string_view name) const;
+    VAttribute* findOwnStaticAttribute(std::u16string_view name) const;
+
+protected:
+    OwnedAttributes instanceAttributes_;
+    OwnedAttributes staticAttributes_;
+    u32 referenceStaticCount_ = 0;
+    std::unique_ptr<u8[]> staticMemory_;
+    u32 staticSize_ = 0;
+};
+
+class VClass final : public VInterface, public VClassAttributes {
+public:
+    using VInterface::VInterface;
+
+    bool addMethod(std::unique_ptr<VMethodAbstract> method) override;
+    VClassType getClassType() const override { return VClassType::Class; }
+    VMethodAbstract* findParameterlessMethod(std::u16string_view name) const override;
+    Methods findMethodsWithArgument(std::u16string_view name, const CallArgument& argument) const override;
+    std::u16string toText() const override;
+    std::u16string attributesHtml() const override;
+    std::u16string headingHtml() const override;
+    bool inheritVTable(const VInterface& parent) override;
+    bool buildVTable() override;
+    Methods findCallCandidates(std::u16string_view name, CallArguments arguments) const override;
+    u32 interfaceOffset(u32 interfaceClassId) const override;
+    void layoutAttributes() override;
+    bool inheritsFrom(u32 classId) const override;
+
+    /// Null, without a message, when an own attribute has that name.
+    VAttribute* addAttribute(std::unique_ptr<VAttribute> attribute);
+    /// Refuses a second parent and a cycle.
+    bool setParentClass(VClass& parent);
+    /// The index of the text, which is added when it is new.
+    std::optional<u16> addPoolString(std::u16string_view text);
+    bool addDefaultConstructor();
+
+    VClass* parentClass() const { return parentClass_; }
+    /// Its own, or else that of its nearest ancestor that has one.
+    VObjectFactory factory() const { return factory_; }
+    u32 instanceDataSize() const { return instanceDataSize_; }
+    /// The instance attributes that hold references, inherited ones first.
+    const std::vector<VAttribute*>& referenceAttributes() const { return referenceAttributes_; }
+    /// `String` objects; `getText` gives their text.
+    const std::vector<std::unique_ptr<VObject>>& stringPool() const { return stringPool_; }
+    bool isApplet() const;
+
+    // Lookups through the chain of parent classes.
+    Methods findMethodsInClassChain(std::u16string_view name, CallArguments arguments) const;
+    Methods findStaticMethods(std::u16string_view name, CallArguments arguments) const;
+    Methods findMethodsByName(std::u16string_view name) const;
+    VAttribute* findInstanceAttribute(std::u16string_view name) const;
+    VAttribute* findStaticAttribute(std::u16string_view name) const;
+
+    // How native code declares members. The parameters come from `VParamList::add`, and are numbered here.
+    VAttribute* addInstanceConstant(VAccess access, u32 typeClassId, std::u16string_view name);
+    VAttribute* addStaticConstant(VAccess access, u32 typeClassId, std::u16string_view name);
+    bool addLibraryConstructor(VAccess access, VNativeInstanceVoidMethod callback, VParamList parameters);
+    bool addLibraryMethod(VAccess access, TypePtr returnType, std::u16string_view name, VNativeInstanceMethod callback,
+                          VParamList parameters);
+    bool addLibraryVoidMethod(VAccess access, std::u16string_view name, VNativeInstanceVoidMethod callback,
+                              VParamList parameters);
+    bool addLibraryStaticMethod(VAccess access, TypePtr returnType, std::u16string_view name,
+                                VNativeStaticMethod callback, VParamList parameters);
+    bool addLibraryStaticVoidMethod(VAccess access, std::u16string_view name, VNativeStaticVoidMethod callback,
+                                    VParamList parameters);
+    bool addLibraryVirtualMethod(VAccess access, TypePtr returnType, std::u16string_view name,
+                                 VNativeInstanceMethod callback, VParamList parameters);
+    bool addLibraryVirtualVoidMethod(VAccess access, std::u16string_view name, VNativeInstanceVoidMethod callback,
+                                     VParamList parameters);
+    bool addLibraryBinaryOperator(u32 returnClassId, std::u16string_view token, u32 rightClassId,
+                                  VNativeInstanceMethod callback);
+    bool addLibraryUnaryOperator(u32 returnClassId, std::u16string_view token, VNativeInstanceMethod callback);
+
+private:
+    friend class VClassRegistry;
+
+    VClass* parentClass_ = nullptr;
+    VObjectFactory factory_ = nullptr;
+    u32 instanceDataSize_ = 0;
+    bool isLaidOut_ = false;
+    std::vector<VAttribute*> referenceAttributes_;
+    std::vector<std::unique_ptr<VObject>> stringPool_;
+};
+
+} // namespace velt

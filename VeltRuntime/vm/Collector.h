@@ -1,0 +1,66 @@
+// The garbage collector as the rest of the runtime sees it. docs/collector.md has the invariant that it rests on.
+#pragma once
+
+#include "model/VClassRegistry.h"
+#include "vm/Mutator.h"
+
+#include <new>
+
+namespace velt {
+
+/// Creates the collector's state. Without it, as under the compiler, objects stay with whoever made them.
+void createCollector();
+bool collectorExists();
+/// Starts the collector's thread, unless it runs. With VELT_GC_STRESS in the environment that thread never rests.
+void startCollector();
+/// Stops the thread and destroys every object, after which there is no collector. No mutator may be left.
+void shutdownCollector();
+
+/// One whole collection, begun after this call.
+void collectGarbage();
+
+/// Hands an object made with `new` to the collector. A second registration does nothing.
+void registerObject(VObject& object);
+void addGcRoot(VObject& object);
+void removeGcRoot(VObject& object);
+
+/// Set between a collection's snapshot and the end of its marking. It changes only while no thread is in the heap.
+inline bool gcMarking = false;
+
+/// The slow half of `storeReference`.
+void queueGcWrite(VObject& holder, void* slot, Reference value);
+
+/// The write barrier: the one way to overwrite a reference inside an object that others may know. The calling thread
+/// must be in the heap.
+inline void storeReference(VObject& holder, void* slot, Reference value)
+{
+    if (gcMarking) [[unlikely]]
+        queueGcWrite(holder, slot, value);
+    else
+        store(slot, value);
+}
+
+/// Makes a T, whose constructor takes an ObjectSite and then the arguments. A thread that is in the heap gets a cell,
+/// which is fast, and the object is registered from birth: it lives until the thread's next poll, and after that only
+/// while it can be reached. Any other thread gets an unregistered object made with `new`.
+template <class T, class... Arguments>
+T* makeObject(VClass& cls, Arguments&&... arguments)
+{
+    const std::size_t size = sizeof(T) + cls.instanceDataSize();
+    Mutator* mutator = Mutator::inHeap();
+    if (!mutator || size > maxCellSize)
+        return new T(&cls, std::forward<Arguments>(arguments)...);
+    return mutator->construct<T>(size, [&](u8* cell) {
+        std::memset(cell + sizeof(T), 0, cls.instanceDataSize());
+        return new (cell) T(ObjectSite(&cls, cell + sizeof(T)), std::forward<Arguments>(arguments)...);
+    });
+}
+
+/// The factory of a core class whose native object is a T.
+template <class T>
+VObject* createInstanceOf(VClass* cls)
+{
+    return makeObject<T>(*cls);
+}
+
+} // namespace velt

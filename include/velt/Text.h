@@ -1,0 +1,41 @@
+// Conversions between UTF-16, which all text inside Velt is, and the forms in which text enters and leaves.
+#pragma once
+
+#include "velt/Basics.h"
+
+#include <concepts>
+#include <string>
+#include <string_view>
+
+namespace velt {
+
+/// Both conversions leave out what is not valid in their input, such as half of a surrogate pair.
+std::string toUtf8(std::u16string_view text);
+std::u16string fromUtf8(std::string_view text);
+
+template <std::integral T>
+std::u16string decimalText(T value)
+{
+    const std::string digits = std::to_string(value);
+    return {digits.begin(), digits.end()};
+}
+
+/// Lower-case digits, padded with zeros to at least `width` of them.
+std::u16string hexText(u64 value, std::size_t width = 1);
+
+/// The texts one after the other. Each is anything that a std::u16string can append.
+template <class... Texts>
+std::u16string concatStrings(const Texts&... texts)
+{
+    std::u16string joined;
+    ((joined += texts), ...);
+    return joined;
+}
+
+/// The text up to its first U+0000, which is where it ends for everything that takes zero-terminated text.
+inline std::u16string_view untilTerminator(std::u16string_view text)
+{
+    return text.substr(0, text.find(u'\0'));
+}
+
+} // namespace velt
