@@ -1,0 +1,42 @@
+// The whole text of a source file or a class document.
+#pragma once
+
+#include "velt/Basics.h"
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace velt {
+
+/// Offsets count code units from 0, and lines count from 1.
+class SourceChars : public std::u16string {
+public:
+    /// Appends the text, without a byte-order mark and without what is no valid UTF-8. Says so and refuses when the
+    /// bytes are marked as UTF-16.
+    bool loadUtf8(std::span<const u8> bytes);
+    /// A line counts only when its first character lies inside the text.
+    std::optional<u32> getLineStart(u32 line) const;
+    /// Moves the offset past the literal when that stands there.
+    bool matchAt(std::u16string_view literal, u32& offset) const;
+    /// 2 for CR LF and for LF CR, 1 for a lone CR or LF, and 0 for anything else.
+    u32 lineBreakLength(u32 offset) const;
+    /// The offset after the next line break, or the end of the text.
+    u32 endOfLine(u32 offset) const;
+};
+
+/// The compiler's text.
+class VSourceChars : public SourceChars {
+public:
+    struct LiteralChar {
+        char16_t value;
+        bool isEscaped;
+    };
+
+    /// One character of a character or string literal; nothing at the end of the text. A backslash that begins no
+    /// escape stands for itself.
+    std::optional<LiteralChar> readChar(u32& offset) const;
+};
+
+} // namespace velt
