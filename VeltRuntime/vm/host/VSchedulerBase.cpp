@@ -1,0 +1,164 @@
+#include "vm/host/VSchedulerBase.h"
+
+#include "vm/Collector.h"
+#include "vm/host/VThread.h"
+
+#include <stdexcept>
+#include <system_error>
+
+namespace velt {
+namespace {
+
+constinit thread_local VThread* attachedThread = nullptr;
+
+} // namespace
+
+VSchedulerBase::Attachment::Attachment(VSchedulerBase& scheduler, VThread& thread) : scheduler_(scheduler)
+{
+    const std::lock_guard lock(scheduler_.mutex_);
+    entry_ = scheduler_.contexts_.insert(scheduler_.contexts_.end(), &context);
+    if (scheduler_.isStopRequested_)
+        context.requestStop();
+    attachedThread = &thread;
+}
+
+VSchedulerBase::Attachment::~Attachment()
+{
+    attachedThread = nullptr;
+    const std::lock_guard lock(scheduler_.mutex_);
+    scheduler_.contexts_.erase(entry_);
+}
+
+VThread* VSchedulerBase::currentThread()
+{
+    if (!currentScheduler || !currentScheduler->hasStarted_)
+        throw std::runtime_error("THREAD LOCAL STORAGE HAS NOT BEEN ALLOCATED");
+    return attachedThread;
+}
+
+bool VSchedulerBase::start()
+{
+    if (hasStarted_)
+        return true;
+    if (!attachMainThread())
+        return runtimeError(u"FAILED TO START THE SCHEDULER");
+    hasStarted_ = true;
+    startCollector();
+    return true;
+}
+
+bool VSchedulerBase::attachMainThread()
+{
+    try {
+        mainThread_ = new VThread(&VClassRegistry::classAt(coreClasses::Thread));
+        addGcRoot(*mainThread_);
+        mainThread_->registerWithGc();
+        mainAttachment_.emplace(*this, *mainThread_);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return runtimeError(u"FAILED TO INITIALIZE THE MAIN THREAD");
+    }
+}
+
+void VSchedulerBase::stop()
+{
+    requestStopAll();
+    joinAll();
+    mainAttachment_.reset();
+    if (mainThread_)
+        removeGcRoot(*std::exchange(mainThread_, nullptr));
+    shutdownCollector();
+}
+
+void VSchedulerBase::requestStopAll()
+{
+    const std::lock_guard lock(mutex_);
+    if (std::exchange(isStopRequested_, true))
+        return;
+    for (VExecutionContext* context : contexts_)
+        context->requestStop();
+    for (Event* event : awaited_)
+        event->changed_.notify_all();
+}
+
+void VSchedulerBase::fail()
+{
+    hasFailed_ = true;
+    requestStopAll();
+}
+
+bool VSchedulerBase::launch(std::function<void()> routine)
+{
+    // The new thread's entry is complete before that thread can take the lock to retire.
+    const std::lock_guard lock(mutex_);
+    std::list<std::thread> entry(1);
+    try {
+        entry.front() = std::thread([this, self = entry.begin(), run = std::move(routine)] {
+            run();
+            retire(self);
+        });
+    } catch (const std::system_error&) {
+        return false;
+    }
+    running_.splice(running_.end(), entry);
+    return true;
+}
+
+void VSchedulerBase::retire(std::list<std::thread>::iterator self)
+{
+    std::unique_lock lock(mutex_);
+    std::thread previous = std::exchange(lastRetired_, std::move(*self));
+    running_.erase(self);
+    if (running_.empty())
+        noneRunning_.notify_all();
+    lock.unlock();
+    if (previous.joinable())
+        previous.join();
+}
+
+void VSchedulerBase::joinAll()
+{
+    std::unique_lock lock(mutex_);
+    noneRunning_.wait(lock, [this] { return running_.empty(); });
+    std::thread last = std::move(lastRetired_);
+    lock.unlock();
+    if (last.joinable())
+        last.join();
+}
+
+void VSchedulerBase::signal(Event& event)
+{
+    const std::lock_guard lock(mutex_);
+    event.hasHappened_ = true;
+    event.changed_.notify_all();
+}
+
+bool VSchedulerBase::await(Event& event, std::optional<std::chrono::steady_clock::time_point> deadline)
+{
+    const BlockingRegion outsideHeap;
+    std::unique_lock lock(mutex_);
+    const auto entry = awaited_.insert(awaited_.end(), &event);
+    const auto isOver = [&] { return event.hasHappened_ || isStopRequested_; };
+    if (deadline)
+        event.changed_.wait_until(lock, *deadline, isOver);
+    else
+        event.changed_.wait(lock, isOver);
+    awaited_.erase(entry);
+    return event.hasHappened_;
+}
+
+u32 runBytecode(const VMethodBytecode& method, VObject* self, const u8* arguments, void* result)
+{
+    if (!VSchedulerBase::currentThread()) {
+        runtimeError(u"BYTECODE CALLED FROM A THREAD THAT IS NO INTERPRETER THREAD");
+        return STEP_INVALID_OPERATION;
+    }
+    const u32 status = VExecutionContext::current()->invoke(method, self, arguments, result);
+    if (isFailure(status)) {
+        currentScheduler->fail();
+        runtimeError(u"BYTECODE ERROR ENCOUNTERED");
+    }
+    return status;
+}
+
+} // namespace velt

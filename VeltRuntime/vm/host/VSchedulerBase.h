@@ -1,0 +1,91 @@
+// The threads of one run: it starts them, lets them wait for one another, and brings them all to an end.
+#pragma once
+
+#include "vm/VExecutionContext.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <list>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace velt {
+
+class VThread;
+
+class VSchedulerBase {
+public:
+    /// Something that happens once, and that threads can wait for. The scheduler's lock guards it.
+    class Event {
+        friend class VSchedulerBase;
+
+        std::condition_variable changed_;
+        bool hasHappened_ = false;
+    };
+
+    /// Makes the calling thread an interpreter thread, which stop requests reach, for as long as this lives.
+    class Attachment {
+    public:
+        Attachment(VSchedulerBase& scheduler, VThread& thread);
+        ~Attachment();
+
+        VExecutionContext context;
+
+    private:
+        VSchedulerBase& scheduler_;
+        std::list<VExecutionContext*>::iterator entry_;
+    };
+
+    virtual ~VSchedulerBase() = default;
+
+    /// Ends every thread and then the collector. It is called on the thread that started the scheduler.
+    virtual void stop();
+
+    /// Makes every thread, the main one and those still to come included, end at its next poll.
+    void requestStopAll();
+    /// The same, for a program that has failed.
+    void fail();
+    bool hasFailed() const { return hasFailed_; }
+
+    /// Runs `routine`, which must not throw, on a new operating-system thread. False when the system has none to give.
+    bool launch(std::function<void()> routine);
+
+    void signal(Event& event);
+    /// Waits outside the heap, and gives up at the deadline or when the program is asked to stop. Gives whether the
+    /// event has happened.
+    bool await(Event& event, std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt);
+
+    /// Null on a thread that is no interpreter thread. Throws std::runtime_error until a scheduler has started.
+    static VThread* currentThread();
+
+protected:
+    /// Makes the calling thread the main thread, and starts the collector. A failure is printed.
+    bool start();
+
+private:
+    bool attachMainThread();
+    void retire(std::list<std::thread>::iterator self);
+    void joinAll();
+
+    VThread* mainThread_ = nullptr;
+    std::optional<Attachment> mainAttachment_;
+    std::atomic<bool> hasStarted_ = false;
+    std::atomic<bool> hasFailed_ = false;
+
+    // Whoever holds this lock waits for nothing else, the collector least of all, so it can be taken inside the heap.
+    std::mutex mutex_;
+    bool isStopRequested_ = false;
+    std::list<VExecutionContext*> contexts_;
+    std::list<Event*> awaited_;
+    std::list<std::thread> running_;
+    std::condition_variable noneRunning_;
+    /// Each thread that ends joins the one that ended before it, so only one is ever left to be joined.
+    std::thread lastRetired_;
+};
+
+/// Null between runs and under the compiler.
+inline VSchedulerBase* currentScheduler = nullptr;
+
+} // namespace velt
