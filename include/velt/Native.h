@@ -34,7 +34,8 @@ struct NativeValue {
 template <class T>
 struct NativeValue<T*> {
     static constexpr u32 size = sizeof(Reference);
-    static T* read(const u8* slot) { return objectAs<std::remove_const_t<T>>(load<Reference>(slot).object()); }
+    static T* read(const u8* slot) { return of(load<Reference>(slot).object()); }
+    static T* of(VObject* object) { return objectAs<std::remove_const_t<T>>(object); }
     static void write(void* slot, T* object) { store(slot, Reference(object)); }
 };
 
@@ -127,8 +128,8 @@ constexpr auto thunkOf()
 
 } // namespace detail
 
-/// A VNativeInstanceMethod or VNativeInstanceVoidMethod for a lambda without captures whose first parameter, a `T&`,
-/// is the receiver.
+/// A VNativeInstanceMethod or VNativeInstanceVoidMethod for a lambda without captures whose first parameter, a `T&`
+/// or a `T*`, is the receiver.
 template <class Function>
 constexpr auto nativeInstanceMethod(Function)
 {

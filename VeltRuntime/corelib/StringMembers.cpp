@@ -1,0 +1,36 @@
+#include "corelib/VNumber.h"
+
+namespace velt {
+namespace {
+
+void setUnit(VString& string, char16_t unit)
+{
+    string.setText({&unit, 1});
+}
+
+VString* joinUnit(const VString& left, char16_t unit)
+{
+    return VString::join(left.text(), {&unit, 1});
+}
+
+} // namespace
+
+void VString::loadImplementation()
+{
+    Members members(coreClasses::String);
+    members.constructor({}, [](VString&) {});
+    members.constructor({u"value"}, [](VString& self, const VString& value) { self.setText(value.text()); });
+    members.constructor({u"value"}, [](VString& self, const VChar& value) { setUnit(self, value.value()); });
+    members.constructor({u"value"}, [](VString& self, char16_t value) { setUnit(self, value); });
+    members.virtualMethod(u"toString", {}, [](VString* self) { return self; });
+    members.binaryOperator(u"==",
+                           [](const VString& left, const VString& right) { return left.text() == right.text(); });
+    members.binaryOperator(u"!=",
+                           [](const VString& left, const VString& right) { return left.text() != right.text(); });
+    members.binaryOperator(u"+",
+                           [](const VString& left, const VString& right) { return join(left.text(), right.text()); });
+    members.binaryOperator(u"+", [](const VString& left, const VChar& right) { return joinUnit(left, right.value()); });
+    members.binaryOperator(u"+", [](const VString& left, char16_t right) { return joinUnit(left, right); });
+}
+
+} // namespace velt

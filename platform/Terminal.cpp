@@ -1,0 +1,69 @@
+#include "platform/Terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <mutex>
+
+namespace velt::platform {
+namespace {
+
+class Terminal {
+public:
+    Terminal() : descriptor_(open("/dev/tty", O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {}
+    ~Terminal()
+    {
+        if (descriptor_ >= 0)
+            close(descriptor_);
+    }
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    /// Taking one byte at a time leaves what was typed ahead for the next reader.
+    std::optional<char> nextByte(const std::function<bool()>& shouldGiveUp) const
+    {
+        while (!shouldGiveUp()) {
+            char byte = 0;
+            const ssize_t count = read(descriptor_, &byte, 1);
+            if (count == 1)
+                return byte;
+            if (count == 0 || (errno != EAGAIN && errno != EINTR))
+                break;
+            waitBriefly();
+        }
+        return std::nullopt;
+    }
+
+private:
+    void waitBriefly() const
+    {
+        constexpr int milliseconds = 10;
+        pollfd input{descriptor_, POLLIN, 0};
+        poll(&input, 1, milliseconds);
+    }
+
+    int descriptor_;
+};
+
+/// Threads that read at the same time get whole lines.
+std::mutex readerMutex;
+
+} // namespace
+
+std::optional<std::string> readTerminalLine(const std::function<bool()>& shouldGiveUp)
+{
+    const std::lock_guard lock(readerMutex);
+    const Terminal terminal;
+    std::string line;
+    std::optional<char> byte;
+    while ((byte = terminal.nextByte(shouldGiveUp)) && *byte != '\n')
+        line += *byte;
+    // A last line need not have a line end.
+    if (!byte && (line.empty() || shouldGiveUp()))
+        return std::nullopt;
+    return line;
+}
+
+} // namespace velt::platform
