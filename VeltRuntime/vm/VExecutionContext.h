@@ -6,6 +6,8 @@
 
 namespace velt {
 
+class VMethodAbstract;
+
 class VExecutionContext final : public Mutator {
 public:
     /// Makes the calling thread an interpreter thread, outside the heap, until the context is destroyed on that same
@@ -24,6 +26,9 @@ public:
     /// From any thread: makes the running invocation, and every later one, end with INVOKE_STOPPED.
     void requestStop();
     bool isStopRequested() const;
+
+private:
+    void appendRoots(std::vector<VObject*>& roots) const override;
 };
 
 } // namespace velt
