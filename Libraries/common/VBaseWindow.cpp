@@ -1,0 +1,61 @@
+#include "common/VBaseWindow.h"
+
+#include <utility>
+
+namespace velt {
+
+VObject* VBaseWindow::copy(ObjectMap*) const
+{
+    throw VRuntimeException(u"INVALID CALL TO WINDOW COPY CONSTRUCTOR");
+}
+
+void VBaseWindow::deleteWindow()
+{
+    std::unique_lock lock(mutex_);
+    const auto closing = std::exchange(window_, nullptr);
+    OpenWindows* list = list_;
+    lock.unlock();
+    if (!closing)
+        return;
+    libManager->releaseWindow();
+    if (list)
+        list->remove(*this);
+}
+
+void VBaseWindow::enterInto(OpenWindows& list)
+{
+    const std::lock_guard lock(mutex_);
+    if (window_ && !std::exchange(list_, &list))
+        list.add(*this);
+}
+
+std::shared_ptr<platform::NativeWindow> VBaseWindow::window() const
+{
+    const std::lock_guard lock(mutex_);
+    return window_;
+}
+
+bool VBaseWindow::openWindow(const std::shared_ptr<platform::DisplayConnection>& connection,
+                             const platform::WindowOptions& options)
+{
+    std::unique_lock lock(mutex_);
+    if (list_ || window_ || !takeEventMethods() || !(window_ = platform::NativeWindow::open(connection, options)))
+        return false;
+    const platform::WindowId id = window_->id();
+    lock.unlock();
+    libManager->acquireWindow();
+    createGraphics(id);
+    return enlist();
+}
+
+bool VBaseWindow::enlist()
+{
+    const auto& table = *libManager->methodTableOf(libManager->findClass(className));
+    if (table.size() <= enlistSlot)
+        return false;
+    libManager->invokeVoidMethod(table[enlistSlot], this, libManager->allocateFrame(table[enlistSlot]));
+    const std::lock_guard lock(mutex_);
+    return list_ != nullptr;
+}
+
+} // namespace velt

@@ -1,0 +1,62 @@
+// The native object of `Component`: what receives events and hands them to a program's methods.
+#pragma once
+
+#include "velt/VGraphics.h"
+#include "velt/VLibInterface.h"
+
+#include <array>
+#include <initializer_list>
+
+namespace velt {
+
+/// Each value is the slot of the event's method in the method table of a component's class.
+enum class ComponentEvent : u32 {
+    Close = 1,
+    Idle,
+    Init,
+    KeyDown,
+    MouseButtonDown,
+    MouseButtonUp,
+    MouseMove,
+    Paint,
+    Size,
+};
+
+class VComponent : public VObject {
+public:
+    static constexpr const char16_t* className = u"Library.VGX.Component";
+
+    explicit VComponent(VClass* cls) : VObject(cls) {}
+
+    std::u16string getText() const override { return u"Component"; }
+    virtual void onFocusEvent(u32 focused) { focused_ = focused; }
+
+    /// Runs the event's static handler when one is set, and its method otherwise. Gives false when the program has
+    /// failed or is being stopped.
+    bool send(ComponentEvent event, std::initializer_list<u32> arguments = {});
+
+    /// A handler is a static method whose parameters are the component and then the event's integers.
+    void setEventHandler(ComponentEvent event, VMethodAbstract* handler) { eventHandlers_[indexOf(event)] = handler; }
+
+    /// Whether the event leads to anything but the empty method of `Component`.
+    bool listensTo(ComponentEvent event) const;
+
+    /// The attribute `graphics`, which a program can change.
+    VGraphics* graphics() const;
+
+protected:
+    /// Gives false when the class's method table is too short to hold them.
+    bool takeEventMethods();
+    /// Puts new graphics for the window into the attribute.
+    void createGraphics(u32 window);
+
+private:
+    static constexpr std::size_t eventCount = static_cast<std::size_t>(ComponentEvent::Size);
+    static constexpr std::size_t indexOf(ComponentEvent event) { return static_cast<std::size_t>(event) - 1; }
+
+    u32 focused_ = 0;
+    std::array<VMethodAbstract*, eventCount> eventMethods_{};
+    std::array<VMethodAbstract*, eventCount> eventHandlers_{};
+};
+
+} // namespace velt

@@ -1,0 +1,99 @@
+#include "platform/x11/DisplayConnection.h"
+
+#include <deque>
+#include <poll.h>
+
+#include <X11/Xlibint.h>
+
+namespace velt::platform {
+namespace {
+
+/// Xlib's error handler ends the process, and it belongs to the whole process. This hook belongs to one connection.
+void ignoreRefusedRequests(Display* display)
+{
+    const auto drop = [](Display*, XErrorEvent*, xError*) -> Bool { return False; };
+    for (int code = BadRequest; code <= LastExtensionError; ++code) {
+        // OpenGL drivers listen for BadAccess to learn that they can't share memory with the server.
+        if (code != BadAccess)
+            XESetWireToError(display, code, drop);
+    }
+}
+
+} // namespace
+
+struct DisplayConnection::EventQueue : std::deque<XEvent> {};
+
+std::shared_ptr<DisplayConnection> DisplayConnection::shared()
+{
+    static std::mutex mutex;
+    static std::weak_ptr<DisplayConnection> open;
+
+    const std::lock_guard lock(mutex);
+    if (auto connection = open.lock())
+        return connection;
+    XInitThreads();
+    Display* display = XOpenDisplay(nullptr);
+    const auto connection = display ? std::make_shared<DisplayConnection>(display) : nullptr;
+    open = connection;
+    return connection;
+}
+
+DisplayConnection::DisplayConnection(Display* display) : display_(display)
+{
+    ignoreRefusedRequests(display_);
+}
+
+DisplayConnection::~DisplayConnection()
+{
+    XCloseDisplay(display_);
+}
+
+int DisplayConnection::descriptor() const
+{
+    return XConnectionNumber(display_);
+}
+
+void DisplayConnection::watch(WindowId window)
+{
+    const std::lock_guard lock(mutex_);
+    queues_.emplace(window, std::make_unique<EventQueue>());
+}
+
+void DisplayConnection::unwatch(WindowId window)
+{
+    const std::lock_guard lock(mutex_);
+    queues_.erase(window);
+}
+
+bool DisplayConnection::takeEvent(WindowId window, XEvent& event)
+{
+    const std::lock_guard lock(mutex_);
+    EventQueue& queue = *queues_.at(window);
+    if (queue.empty())
+        sortArrivedEvents();
+    if (queue.empty())
+        return false;
+    event = queue.front();
+    queue.pop_front();
+    return true;
+}
+
+void DisplayConnection::waitForEvents(std::chrono::milliseconds limit) const
+{
+    pollfd server{descriptor(), POLLIN, 0};
+    poll(&server, 1, static_cast<int>(limit.count()));
+}
+
+void DisplayConnection::sortArrivedEvents()
+{
+    while (XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        if (event.type == MappingNotify)
+            XRefreshKeyboardMapping(&event.xmapping);
+        else if (const auto queue = queues_.find(static_cast<WindowId>(event.xany.window)); queue != queues_.end())
+            queue->second->push_back(event);
+    }
+}
+
+} // namespace velt::platform

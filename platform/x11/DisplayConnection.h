@@ -1,0 +1,51 @@
+// The connection to the X server. This folder's headers keep Xlib, with its many macros, out of the code that uses
+// them.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+struct _XDisplay;
+union _XEvent;
+
+namespace velt::platform {
+
+/// Names a window on every connection to its display. 0 is no window.
+using WindowId = std::uint32_t;
+
+/// Any thread may use it. A request that the server refuses, as it does when a window has just gone, has no effect and
+/// does not end the process.
+class DisplayConnection {
+public:
+    /// The connection that this deliverable has open, or a new one to $DISPLAY. Null when there is no display.
+    static std::shared_ptr<DisplayConnection> shared();
+
+    explicit DisplayConnection(_XDisplay* display);
+    ~DisplayConnection();
+
+    _XDisplay* display() const { return display_; }
+    /// Becomes readable when the server has sent something.
+    int descriptor() const;
+
+    /// Events are kept only for watched windows, each in a queue of its own.
+    void watch(WindowId window);
+    void unwatch(WindowId window);
+    /// Gives false at once when no event of the window waits.
+    bool takeEvent(WindowId window, _XEvent& event);
+    /// Ends early when the server sends something. Call it after `takeEvent` has given false.
+    void waitForEvents(std::chrono::milliseconds limit) const;
+
+private:
+    struct EventQueue;
+
+    void sortArrivedEvents();
+
+    _XDisplay* const display_;
+    std::mutex mutex_;
+    std::unordered_map<WindowId, std::unique_ptr<EventQueue>> queues_;
+};
+
+} // namespace velt::platform

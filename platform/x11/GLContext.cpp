@@ -1,0 +1,132 @@
+#include "platform/x11/GLContext.h"
+
+#include "platform/x11/NativeWindow.h"
+
+#include <utility>
+
+#include <GL/glx.h>
+
+namespace velt::platform {
+namespace {
+
+using VisualDescription = std::unique_ptr<XVisualInfo, int (*)(void*)>;
+
+/// Null when there is no such window.
+VisualDescription visualOf(Display* display, WindowId window)
+{
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes))
+        return {nullptr, XFree};
+    XVisualInfo wanted{};
+    wanted.visualid = XVisualIDFromVisual(attributes.visual);
+    int count = 0;
+    return {XGetVisualInfo(display, VisualIDMask, &wanted, &count), XFree};
+}
+
+void paintBackgroundWhite(WindowId window)
+{
+    const auto connection = DisplayConnection::shared();
+    if (const auto visual = connection ? visualOf(connection->display(), window) : VisualDescription(nullptr, XFree)) {
+        XSetWindowBackground(connection->display(), window, visual->red_mask | visual->green_mask | visual->blue_mask);
+        XSync(connection->display(), False);
+    }
+}
+
+} // namespace
+
+/// A thread that ends lets go of its context, so that another can take it.
+class GLContext::ThreadBinding {
+public:
+    ~ThreadBinding() { release(); }
+
+    bool release() { return !context || std::exchange(context, nullptr)->detach(); }
+
+    std::shared_ptr<GLContext> context;
+    WindowId window = 0;
+};
+
+GLContext::ThreadBinding& GLContext::bindingOfThisThread()
+{
+    thread_local ThreadBinding binding;
+    return binding;
+}
+
+std::shared_ptr<GLContext> GLContext::create(WindowId window)
+{
+    const auto connection = DisplayConnection::shared();
+    if (!connection)
+        return nullptr;
+    const auto visual = visualOf(connection->display(), window);
+    GLXContext handle = visual ? glXCreateContext(connection->display(), visual.get(), nullptr, True) : nullptr;
+    return handle ? std::make_shared<GLContext>(connection, handle) : nullptr;
+}
+
+bool GLContext::makeCurrent(WindowId window, const std::shared_ptr<GLContext>& context)
+{
+    ThreadBinding& binding = bindingOfThisThread();
+    const bool windowExists = sizeOfWindow(*context->connection_, window).has_value();
+    // Programs do this before every frame.
+    if (windowExists && binding.context == context && binding.window == window)
+        return true;
+    if (!binding.release() || !windowExists || !context->attach(window))
+        return false;
+    binding.context = context;
+    binding.window = window;
+    return true;
+}
+
+bool GLContext::releaseCurrent(WindowId window)
+{
+    if (window)
+        paintBackgroundWhite(window);
+    return bindingOfThisThread().release();
+}
+
+GLContext::GLContext(std::shared_ptr<DisplayConnection> connection, GLXContext handle)
+    : connection_(std::move(connection)), handle_(handle)
+{
+}
+
+GLContext::~GLContext()
+{
+    if (handle_)
+        glXDestroyContext(connection_->display(), handle_);
+}
+
+bool GLContext::destroy()
+{
+    if (ThreadBinding& binding = bindingOfThisThread(); binding.context.get() == this)
+        binding.release();
+    const std::lock_guard lock(mutex_);
+    if (!handle_ || isCurrent_)
+        return false;
+    glXDestroyContext(connection_->display(), std::exchange(handle_, nullptr));
+    return true;
+}
+
+bool GLContext::attach(WindowId window)
+{
+    const std::lock_guard lock(mutex_);
+    if (!handle_ || isCurrent_)
+        return false;
+    XSetWindowBackgroundPixmap(connection_->display(), window, None);
+    return isCurrent_ = glXMakeCurrent(connection_->display(), window, handle_);
+}
+
+bool GLContext::detach()
+{
+    const std::lock_guard lock(mutex_);
+    isCurrent_ = false;
+    return glXMakeCurrent(connection_->display(), None, nullptr);
+}
+
+bool swapBuffers(WindowId window)
+{
+    const auto connection = DisplayConnection::shared();
+    if (!connection || !sizeOfWindow(*connection, window))
+        return false;
+    glXSwapBuffers(connection->display(), window);
+    return true;
+}
+
+} // namespace velt::platform

@@ -1,0 +1,56 @@
+#include "platform/x11/GLVisual.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <span>
+#include <tuple>
+
+#include <GL/glx.h>
+
+namespace velt::platform {
+namespace {
+
+constexpr int wantedColourBits = 32;
+constexpr int wantedDepthBits = 32;
+
+int property(Display* display, XVisualInfo visual, int name)
+{
+    int value = 0;
+    return glXGetConfig(display, &visual, name, &value) == Success ? value : 0;
+}
+
+/// Smaller is better, and what comes first matters most. The first entry says that the visual is of no use.
+auto distanceFromWanted(Display* display, const XVisualInfo& visual)
+{
+    const auto get = [&](int name) { return property(display, visual, name); };
+    return std::tuple(!get(GLX_USE_GL) || !get(GLX_RGBA) || !get(GLX_DOUBLEBUFFER),
+                      // A visual that is deeper than the screen lets the desktop shine through.
+                      visual.depth != XDefaultDepth(display, visual.screen), get(GLX_SAMPLES),
+                      std::abs(get(GLX_DEPTH_SIZE) - wantedDepthBits),
+                      std::abs(get(GLX_BUFFER_SIZE) - wantedColourBits),
+                      // Without an accumulation buffer, glAccum would do nothing.
+                      get(GLX_ACCUM_RED_SIZE) == 0);
+}
+
+} // namespace
+
+unsigned long chooseGLVisual(const DisplayConnection& connection)
+{
+    Display* display = connection.display();
+    XVisualInfo wanted{};
+    wanted.screen = XDefaultScreen(display);
+    wanted.c_class = TrueColor;
+    int count = 0;
+    const std::unique_ptr<XVisualInfo, int (*)(void*)> found(
+        XGetVisualInfo(display, VisualScreenMask | VisualClassMask, &wanted, &count), XFree);
+    if (!found)
+        return 0;
+
+    const std::span visuals(found.get(), count);
+    const auto& best = *std::min_element(visuals.begin(), visuals.end(), [display](const auto& a, const auto& b) {
+        return distanceFromWanted(display, a) < distanceFromWanted(display, b);
+    });
+    return std::get<0>(distanceFromWanted(display, best)) ? 0 : best.visualid;
+}
+
+} // namespace velt::platform
