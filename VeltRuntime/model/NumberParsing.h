@@ -16,7 +16,8 @@ struct ParsedNumber {
     bool isOutOfRange;
 };
 
-/// For i32, u32, i64 and u64. A number out of range gives the nearer end of the range.
+/// For i32, u32, i64 and u64. A number out of range gives the nearer end of a signed range, and the top of an
+/// unsigned one.
 template <class T>
 ParsedNumber<T> parseInteger(std::u16string_view text, int base);
 

@@ -20,12 +20,13 @@ public:
 
     VeltAttributeType kind() const { return kind_; }
     bool isStatic() const { return kind_ == VeltAttributeType::Static; }
+    bool holdsReference() const { return type().storageKind() == VStorageKind::Reference; }
     /// In the object's attribute storage, or in the owner's static memory.
     u32 offset() const { return offset_; }
     u32 position() const { return position_; }
     i32 referenceIndex() const { return referenceIndex_; }
 
-    /// Where a static attribute's value lies, once the static memory exists.
+    /// Where a static attribute's value lies. Throws VRuntimeException until the static memory exists.
     u8* staticAddress() const;
     /// Zero-extended from its width.
     std::optional<u64> getStaticIntegralValue() const;

@@ -3,6 +3,8 @@
 
 #include "model/VMethod.h"
 
+#include <unordered_map>
+
 namespace velt {
 
 enum class VClassType : u32 { Class, Interface, Primitive };
@@ -43,11 +45,16 @@ public:
 
     /// The own methods, in the order in which they were accepted.
     const std::vector<std::unique_ptr<VMethodAbstract>>& methods() const { return methods_; }
+    std::span<VMethodAbstract* const> methodsNamed(std::u16string_view name) const;
     VMethodAbstract* findMethod(std::u16string_view name, const VParamList& parameters) const;
     Methods findMethods(std::u16string_view name, CallArguments arguments) const;
 
     static std::u16string_view classTypeName(VClassType type);
     std::u16string namespaceText() const;
+
+protected:
+    /// The end of a successful `addMethod`, whose result it gives.
+    bool acceptMethod(std::unique_ptr<VMethodAbstract> method);
 
 private:
     u32 classId_;
@@ -56,6 +63,7 @@ private:
     VNamespace* namespace_;
     std::u16string fullName_;
     std::vector<std::unique_ptr<VMethodAbstract>> methods_;
+    std::unordered_map<std::u16string_view, Methods> methodsByName_;
 };
 
 class VReferenceType : public VBaseClass {

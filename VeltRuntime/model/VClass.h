@@ -11,7 +11,7 @@ using OwnedAttributes = std::vector<std::unique_ptr<VAttribute>>;
 class VClassAttributes {
 public:
     const OwnedAttributes& instanceAttributes() const { return instanceAttributes_; }
-    /// Those that hold references come first, here and in the static memory.
+    /// Once the class is laid out, those that hold references come first, here and in the static memory.
     const OwnedAttributes& staticAttributes() const { return staticAttributes_; }
     u32 referenceStaticCount() const { return referenceStaticCount_; }
     /// Null until the static attribute tables are created, and for a class without static attributes.
@@ -24,6 +24,7 @@ public:
 protected:
     OwnedAttributes instanceAttributes_;
     OwnedAttributes staticAttributes_;
+    std::unordered_map<std::u16string_view, VAttribute*> attributesByName_;
     u32 referenceStaticCount_ = 0;
     std::unique_ptr<u8[]> staticMemory_;
     u32 staticSize_ = 0;
@@ -39,13 +40,7 @@ public:
     Methods findMethodsWithArgument(std::u16string_view name, const CallArgument& argument) const override;
     std::u16string toText() const override;
     std::u16string attributesHtml() const override;
-    std::u16string headingHtml() const override;
-    bool inheritVTable(const VInterface& parent) override;
-    bool buildVTable() override;
     Methods findCallCandidates(std::u16string_view name, CallArguments arguments) const override;
-    u32 interfaceOffset(u32 interfaceClassId) const override;
-    void layoutAttributes() override;
-    bool inheritsFrom(u32 classId) const override;
 
     /// Null, without a message, when an own attribute has that name.
     VAttribute* addAttribute(std::unique_ptr<VAttribute> attribute);
@@ -54,8 +49,10 @@ public:
     /// The index of the text, which is added when it is new.
     std::optional<u16> addPoolString(std::u16string_view text);
     bool addDefaultConstructor();
+    /// Gives offsets to the attributes of this class and its subclasses, once for each. Its parent must be laid out.
+    void layoutAttributes();
 
-    VClass* parentClass() const { return parentClass_; }
+    VClass* parentClass() const { return static_cast<VClass*>(parentClass_); }
     /// Its own, or else that of its nearest ancestor that has one.
     VObjectFactory factory() const { return factory_; }
     u32 instanceDataSize() const { return instanceDataSize_; }
@@ -95,12 +92,25 @@ public:
 private:
     friend class VClassRegistry;
 
-    VClass* parentClass_ = nullptr;
+    bool inheritVTable(const VInterface& parent) override;
+    bool placeInVTable(VMethodAbstract& method) override;
+    /// Checks a method against the one that it overrides, if any, and makes it virtual.
+    bool applyOverrideRules(VMethodAbstract& method) const;
+
+    /// A class comes before its subclasses.
+    void forSelfAndSubclasses(void (*visit)(VClass&));
+    /// Packs the attributes from `offset` on, and gives the offset after them.
+    static u32 assignOffsets(const OwnedAttributes& attributes, u32 offset);
+    void layoutStaticAttributes();
+    void layoutInstanceAttributes();
+    bool createStaticMemory();
+
     VObjectFactory factory_ = nullptr;
     u32 instanceDataSize_ = 0;
     bool isLaidOut_ = false;
     std::vector<VAttribute*> referenceAttributes_;
     std::vector<std::unique_ptr<VObject>> stringPool_;
+    std::unordered_map<std::u16string, u16> poolIndexes_;
 };
 
 } // namespace velt

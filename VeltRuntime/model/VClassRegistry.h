@@ -6,6 +6,8 @@
 #include "model/VClass.h"
 #include "model/VPrimitive.h"
 
+#include <unordered_set>
+
 namespace velt {
 
 /// A class or an interface of the program.
@@ -53,14 +55,20 @@ public:
     /// For a descriptor that has accepted a member: gives the member its index.
     static void enroll(VMethodAbstract& method);
     static void enroll(VAttribute& attribute);
+    /// Whether any method has that name. A new name needs no search through a long line of ancestors.
+    static bool isMethodName(std::u16string_view name) { return tables_.methodNames.contains(name); }
 
 private:
     struct Tables {
         std::vector<std::unique_ptr<VBaseClass>> classes;
         std::vector<VMethodAbstract*> methods;
         std::vector<VAttribute*> attributes;
+        std::unordered_set<std::u16string_view> methodNames;
         std::vector<LoadedClass> loaded;
     };
+
+    template <class Descriptor, class... Arguments>
+    static Descriptor& create(Arguments... arguments);
 
     template <class Member>
     static Member* memberAt(const std::vector<Member*>& table, u32 index)

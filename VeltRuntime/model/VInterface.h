@@ -5,6 +5,7 @@
 #pragma once
 
 #include "model/VBaseClass.h"
+#include "model/VTable.h"
 
 namespace velt {
 
@@ -17,18 +18,18 @@ public:
     std::u16string toText() const override;
     std::u16string headingHtml() const override;
 
-    virtual bool inheritVTable(const VInterface& parent);
-    virtual bool buildVTable();
+    /// Builds those of the ancestors first, and each only once.
+    bool buildVTable();
     virtual Methods findCallCandidates(std::u16string_view name, CallArguments arguments) const;
     /// Of an interface that this descriptor inherits from, itself excluded.
-    virtual u32 interfaceOffset(u32 interfaceClassId) const;
-    virtual void layoutAttributes();
+    u32 interfaceOffset(u32 interfaceClassId) const;
     /// True for its own id too, and never for `void`.
-    virtual bool inheritsFrom(u32 classId) const;
+    bool inheritsFrom(u32 ancestorId) const;
 
     /// Adds a parent interface or, for a class, sets the parent class.
     bool addParent(VInterface& parent);
-    bool hasDescendant(u32 classId) const;
+    bool hasDescendant(u32 descendantId) const;
+    /// An own method, or else the first one among the ancestors, depth first.
     VMethodAbstract* findInheritedMethod(std::u16string_view name, const VParamList& parameters) const;
     /// The first slot with the method's name and parameter types.
     std::optional<u32> findInVTable(const VMethodAbstract& method) const;
@@ -37,12 +38,38 @@ public:
 
     const std::vector<VInterface*>& parentInterfaces() const { return parentInterfaces_; }
     const std::vector<VInterface*>& children() const { return children_; }
-    const Methods& vTable() const { return vTable_; }
+    const Methods& vTable() const { return vTable_.slots(); }
+
+    /// In the order of their blocks in the v-table.
+    template <class Visit>
+    void forEachParent(Visit visit) const
+    {
+        if (parentClass_)
+            visit(*parentClass_);
+        for (VInterface* parent : parentInterfaces_)
+            visit(*parent);
+    }
 
 protected:
+    /// Appends the block of a parent interface.
+    virtual bool inheritVTable(const VInterface& parent);
+    virtual bool placeInVTable(VMethodAbstract& method);
+
+    VMethodAbstract* findMethodInAncestors(std::u16string_view name, const VParamList& parameters) const;
+    bool checkAcyclic(const VInterface& parent) const;
+
+    VInterface* parentClass_ = nullptr; // Only a class has one.
     std::vector<VInterface*> parentInterfaces_;
     std::vector<VInterface*> children_;
-    Methods vTable_;
+    VTable vTable_;
+
+private:
+    bool checkParent(const VInterface& parent) const;
+    void addParentInterface(VInterface& parent);
+    /// Gives whether there were any.
+    bool pushUnbuiltParents(std::vector<VInterface*>& pending) const;
+    bool assembleVTable();
+
     bool isBuilt_ = false;
 };
 

@@ -42,7 +42,8 @@ VNamespace* resolveNamespacePath(std::span<const std::u16string> parts);
 void addUsingNamespace(VNamespace& opened);
 void clearUsingNamespaces();
 
-/// A class that lives in no namespace, as those of a program do.
+/// For a class that lives in no namespace, as those of a program do. False when the name is taken.
+bool registerGlobalName(VBaseClass& descriptor);
 VBaseClass* findGlobalClass(std::u16string_view name);
 VBaseClass* findClassByQualifiedName(std::u16string_view name);
 

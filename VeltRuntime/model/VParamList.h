@@ -35,6 +35,8 @@ public:
     bool checkFrameIndices(bool isAbstract, i32 methodFrameSize) const;
 
     u32 frameSize() const { return frameSize_; }
+    /// The bytes of an argument block, however the parameters were added.
+    u32 packedSize() const;
     std::size_t size() const { return parameters_.size(); }
     bool empty() const { return parameters_.empty(); }
     VParameter& operator[](std::size_t index) { return parameters_[index]; }

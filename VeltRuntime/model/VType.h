@@ -36,6 +36,9 @@ VOperandType operandTypeOf(u32 classId);
 
 class VType {
 public:
+    /// Operations on types recurse, so making one that nests deeper throws VRuntimeException.
+    static constexpr u32 maxNesting = 1000;
+
     explicit VType(u32 classId, VConstKind constKind = VConstKind::None);
     virtual ~VType() = default;
 
@@ -53,8 +56,11 @@ public:
     virtual std::u16string toHtml() const;
 
     bool notEquals(const VType& other) const { return !equals(other); }
-    /// Unlike `isAssignableTo`, this also accepts the widening of a primitive.
+    /// Unlike `isAssignableTo`, these two also accept the widening of a primitive.
+    bool isConvertibleTo(const VType& target) const;
     bool isAssignableToAny(const VTypeList& targets) const;
+    /// Whether an override may return this type. Its callers expect a value of the inherited type's width.
+    bool isCovariantWith(const VType& inherited) const;
 
     u32 classId() const { return classId_; }
     VConstKind constKind() const { return constKind_; }
@@ -65,12 +71,17 @@ public:
     bool isVoid() const { return classId_ == 0; }
     bool isReference() const { return operandType_ == VOperandType::Reference; }
 
+protected:
+    /// Notes a part of a compound type.
+    void enclose(const VType& part);
+
 private:
     u32 classId_;
     VConstKind constKind_;
     VStorageKind storageKind_;
     u32 valueSize_;
     VOperandType operandType_;
+    u32 nesting_ = 0;
 };
 
 using TypePtr = std::unique_ptr<VType>;
@@ -114,6 +125,7 @@ public:
     bool equals(const VTypeList& other) const;
     std::optional<u32> indexOf(const VType& type) const;
     bool contains(const VType& type) const;
+    bool containsClass(u32 classId) const;
     bool containsClassOrAncestor(u32 classId) const;
 
 private:
