@@ -68,7 +68,6 @@ void VSchedulerBase::stop()
     mainAttachment_.reset();
     if (mainThread_)
         removeGcRoot(*std::exchange(mainThread_, nullptr));
-    shutdownCollector();
 }
 
 void VSchedulerBase::requestStopAll()

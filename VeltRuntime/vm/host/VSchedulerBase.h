@@ -40,7 +40,7 @@ public:
 
     virtual ~VSchedulerBase() = default;
 
-    /// Ends every thread and then the collector. It is called on the thread that started the scheduler.
+    /// Ends every thread. It is called on the thread that started the scheduler, and a second call does nothing.
     virtual void stop();
 
     /// Makes every thread, the main one and those still to come included, end at its next poll.

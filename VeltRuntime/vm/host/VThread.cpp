@@ -3,6 +3,7 @@
 #include "velt/Native.h"
 #include "vm/Collector.h"
 #include "vm/host/ArgumentBlock.h"
+#include "vm/host/Guarded.h"
 
 namespace velt {
 namespace {
@@ -78,14 +79,12 @@ void VThread::start()
 
 void VThread::run() noexcept
 {
-    try {
+    const bool hasSucceeded = guarded([this] {
         VSchedulerBase::Attachment attachment(*currentScheduler, *this);
-        if (!attachment.context.isStopRequested() && isFailure(invokeTarget(attachment.context)))
-            currentScheduler->fail();
-    } catch (...) {
-        reportCurrentException();
+        return attachment.context.isStopRequested() || !isFailure(invokeTarget(attachment.context));
+    });
+    if (!hasSucceeded)
         currentScheduler->fail();
-    }
     currentScheduler->signal(finished_);
     // From here on the collector may destroy this object.
     removeGcRoot(*this);

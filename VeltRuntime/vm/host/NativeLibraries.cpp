@@ -1,0 +1,92 @@
+#include "vm/host/NativeLibraries.h"
+
+#include "model/Utilities.h"
+#include "velt/Text.h"
+
+#include <functional>
+
+namespace velt {
+namespace {
+
+using platform::SharedLibrary;
+using Initialize = void(VLibInterface*);
+using LoadNames = u32();
+
+constexpr Version minimumVersion{0, 9, 0, 0};
+
+bool isLibraryFile(std::u16string path)
+{
+    toLowerInPlace(path);
+    return endsWith(path, u".so");
+}
+
+std::optional<std::vector<std::u16string>> findLibraryFiles()
+{
+    const std::u16string installDirectory = runtimeInstallDirectory();
+    if (installDirectory.empty())
+        return runtimeError(u"UNABLE TO GET RUNTIME INSTALL DIRECTORY");
+    auto paths = scanDirectory(installDirectory + u"/lib/");
+    if (!paths)
+        return runtimeError(u"UNABLE TO GET RUNTIME LIBRARY DIRECTORY");
+    std::erase_if(*paths, std::not_fn(isLibraryFile));
+    return paths;
+}
+
+bool hasSupportedVersion(const SharedLibrary& library)
+{
+    const auto getVersion = library.find<const char16_t*()>("getLibInterfaceVersion");
+    const char16_t* text = getVersion ? getVersion() : nullptr;
+    const std::optional<Version> version = text ? parseVersion(text) : std::nullopt;
+    return version && *version >= minimumVersion;
+}
+
+} // namespace
+
+bool NativeLibraries::loadLibraries(VLibInterface& manager)
+{
+    const auto paths = findLibraryFiles();
+    if (!paths)
+        return runtimeError(u"ERROR ENCOUNTERED WHILE ENUMERATING LIBRARIES");
+    for (const std::u16string& path : *paths) {
+        SharedLibrary library(toUtf8(path));
+        if (hasSupportedVersion(library) && library.find<Initialize>("initialize"))
+            libraryModules_.push_back(std::move(library));
+    }
+    for (const SharedLibrary& library : libraryModules_)
+        library.find<Initialize>("initialize")(&manager);
+    return true;
+}
+
+bool NativeLibraries::loadLibraryNames() const
+{
+    std::vector<LoadNames*> pending;
+    for (const SharedLibrary& library : libraryModules_)
+        if (const auto loadNames = library.find<LoadNames>("loadNames"))
+            pending.push_back(loadNames);
+
+    while (!pending.empty()) {
+        std::vector<LoadNames*> unfinished;
+        for (LoadNames* loadNames : pending)
+            if (loadNames() != 0)
+                unfinished.push_back(loadNames);
+        if (unfinished.size() == pending.size())
+            return runtimeError(u"ERROR DETECTED WHILE LOADING EXTERNAL LIBRARY NAMES");
+        pending = std::move(unfinished);
+    }
+    return true;
+}
+
+void NativeLibraries::callEach(const char* exportName) const
+{
+    for (const SharedLibrary& library : libraryModules_)
+        if (const auto function = library.find<void()>(exportName))
+            function();
+}
+
+void NativeLibraries::unloadLibraryModules()
+{
+    while (!libraryModules_.empty())
+        libraryModules_.erase(libraryModules_.begin());
+}
+
+} // namespace velt

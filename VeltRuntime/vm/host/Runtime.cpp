@@ -1,0 +1,141 @@
+#include "vm/host/Runtime.h"
+
+#include "model/VNamespace.h"
+#include "vm/Collector.h"
+#include "vm/CoreLibrary.h"
+#include "vm/Program.h"
+#include "vm/host/AppletClasses.h"
+#include "vm/host/Guarded.h"
+
+#include <set>
+
+namespace velt {
+namespace {
+
+/// Each object that a static attribute holds, once.
+std::set<VObject*> staticObjects()
+{
+    std::set<VObject*> objects;
+    for (const auto& descriptor : VClassRegistry::classTable())
+        if (const VClass* cls = descriptor->asClass(); cls && cls->staticMemory())
+            for (u32 i = 0; i < cls->referenceStaticCount(); ++i)
+                objects.insert(load<Reference>(cls->staticMemory() + i * sizeof(Reference)).object());
+    objects.erase(nullptr);
+    return objects;
+}
+
+void registerStaticObjects()
+{
+    for (VObject* object : staticObjects())
+        object->registerWithGc();
+}
+
+bool requireAppletClasses()
+{
+    if (!libManager->findClass(appletClassName))
+        return runtimeError(u"NULL APPLET CLASS POINTER ENCOUNTERED");
+    if (!libManager->findClass(componentClassName))
+        return runtimeError(u"NULL COMPONENT CLASS POINTER ENCOUNTERED");
+    if (!libManager->findClass(graphicsClassName))
+        return runtimeError(u"NULL GRAPHICS CLASS POINTER ENCOUNTERED");
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<Runtime> Runtime::initRuntime(std::unique_ptr<VSchedulerBase> scheduler, i32 maxWindows)
+{
+    return start(std::move(scheduler), maxWindows);
+}
+
+std::unique_ptr<Runtime> Runtime::initCompiler()
+{
+    return start(nullptr, std::nullopt);
+}
+
+std::unique_ptr<Runtime> Runtime::start(std::unique_ptr<VSchedulerBase> scheduler, std::optional<i32> maxWindows)
+{
+    if (libManager)
+        return runtimeError(u"THE RUNTIME IS ALREADY IN USE");
+    if (maxWindows)
+        VLibManager::resetWindows(*maxWindows);
+    std::unique_ptr<Runtime> runtime(new Runtime);
+    runtime->scheduler_ = std::move(scheduler);
+    // What a library throws is caught here, while the library is still loaded.
+    if (!guarded([&] { return runtime->bootstrap(); }))
+        return runtimeError(u"ERROR ENCOUNTERED WHILE LOADING LIBRARIES");
+    return runtime;
+}
+
+bool Runtime::bootstrap()
+{
+    libManager = &manager_;
+    currentScheduler = scheduler_.get();
+    createGlobalNamespaces();
+    VClassRegistry::createClass(veltLangNamespace(), u"void", true);
+    if (scheduler_)
+        createCollector();
+    return createLibManager();
+}
+
+bool Runtime::createLibManager()
+{
+    if (!libraries_.loadLibraries(manager_))
+        return runtimeError(u"ERROR ENCOUNTERED WHILE INITIALIZING EXTERNAL LIBRARY MODULES");
+    if (!loadLibraryClassNames())
+        return runtimeError(u"ERROR ENCOUNTERED WHILE LOADING LIBRARY CLASS NAMES");
+    loadCoreImplementation();
+    libraries_.loadImplementations();
+    if (!initAllStaticAttributes())
+        return runtimeError(u"ERROR ENCOUNTERED WHILE INITIALIZING STATIC ATTRIBUTES");
+    if (scheduler_)
+        registerStaticObjects();
+    return true;
+}
+
+bool Runtime::loadLibraryClassNames()
+{
+    registerCoreClasses();
+    if (!libraries_.loadLibraryNames())
+        return runtimeError(u"ERROR ENCOUNTERED WHILE LOADING EXTERNAL LIBRARY CLASS NAMES");
+    if (!requireAppletClasses())
+        return runtimeError(u"ERROR ENCOUNTERED WHILE INITIALIZING EXTERNAL LIBRARY CLASSES");
+    return true;
+}
+
+bool Runtime::initAllStaticAttributes()
+{
+    if (!VClassRegistry::createStaticAttributeTables())
+        return runtimeError(u"ERROR ENCOUNTERED CREATING STATIC ATTRIBUTE TABLES");
+    VClassRegistry::layoutAttributes();
+    initCoreStaticAttributes();
+    libraries_.initStaticAttributes();
+    return true;
+}
+
+Runtime::~Runtime()
+{
+    guarded([this] { releaseObjects(); });
+    currentScheduler = nullptr;
+    scheduler_.reset();
+    releaseProgram();
+    VClassRegistry::deleteAllClasses();
+    destroyGlobalNamespaces();
+    libraries_.unloadLibraryModules();
+    libManager = nullptr;
+}
+
+void Runtime::releaseObjects()
+{
+    if (scheduler_) {
+        scheduler_->stop();
+        // A start-up that failed half way has not registered them.
+        registerStaticObjects();
+        shutdownCollector();
+    } else {
+        for (VObject* object : staticObjects())
+            delete object;
+    }
+}
+
+} // namespace velt
