@@ -15,6 +15,8 @@ function(velt_component name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;USES")
     add_library(velt_${name} OBJECT ${arg_SOURCES})
     target_link_libraries(velt_${name} PUBLIC ${arg_USES})
+    # In a shared library, every use of a thread-local variable would otherwise be a call.
+    target_compile_options(velt_${name} PRIVATE -ftls-model=initial-exec)
     velt_publish_headers(velt_${name})
     set_property(GLOBAL APPEND PROPERTY VELT_COMPONENTS velt_${name})
 endfunction()
@@ -27,6 +29,8 @@ function(velt_exports target)
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script})
 endfunction()
 
+add_custom_target(velt_native_libraries)
+
 # velt_native_library(<name> SOURCES <file>... [USES <target>...] [DIRECTORY <folder>]): a plug-in <name>.so. Without a
 # DIRECTORY it lies where the runtime finds it, and is installed.
 function(velt_native_library name)
@@ -38,6 +42,17 @@ function(velt_native_library name)
         set(arg_DIRECTORY ${PROJECT_BINARY_DIR}/${VELT_NATIVE_LIBRARY_DIRECTORY})
         install(TARGETS ${name} DESTINATION ${VELT_NATIVE_LIBRARY_DIRECTORY})
         set_property(GLOBAL APPEND PROPERTY VELT_NATIVE_LIBRARIES ${name})
+        add_dependencies(velt_native_libraries ${name})
     endif()
     set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${arg_DIRECTORY})
+endfunction()
+
+# velt_host(<name> SOURCES <file>... [USES <target>...]): an installed program over the runtime's exports. Building it
+# builds the native libraries too, without which the runtime does not start.
+function(velt_host name)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;USES")
+    add_executable(${name} ${arg_SOURCES})
+    target_link_libraries(${name} PRIVATE VeltRuntime velt_base ${arg_USES})
+    add_dependencies(${name} velt_native_libraries)
+    install(TARGETS ${name})
 endfunction()

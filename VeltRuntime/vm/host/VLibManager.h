@@ -18,20 +18,20 @@ public:
     VAttribute* addStaticConstant(VClass* cls, VAccess access, u32 typeClassId, const char16_t* name) override;
     bool addConstructor(VClass* cls, VAccess access, VNativeInstanceVoidMethod function, u32 count, ...) override;
     void pinObject(VObject* object) override;
-    bool addAbstractMethod(VInterface* owner, VAccess access, VType* returnType, const char16_t* name,
-                                   u32 count, ...) override;
+    bool addAbstractMethod(VInterface* owner, VAccess access, VType* returnType, const char16_t* name, u32 count,
+                           ...) override;
     bool addInstanceMethod(VClass* cls, VAccess access, VType* returnType, const char16_t* name,
-                                   VNativeInstanceMethod function, u32 count, ...) override;
-    bool addInstanceVoidMethod(VClass* cls, VAccess access, const char16_t* name,
-                                       VNativeInstanceVoidMethod function, u32 count, ...) override;
+                           VNativeInstanceMethod function, u32 count, ...) override;
+    bool addInstanceVoidMethod(VClass* cls, VAccess access, const char16_t* name, VNativeInstanceVoidMethod function,
+                               u32 count, ...) override;
     bool addStaticMethod(VClass* cls, VAccess access, VType* returnType, const char16_t* name,
-                                 VNativeStaticMethod function, u32 count, ...) override;
-    bool addStaticVoidMethod(VClass* cls, VAccess access, const char16_t* name,
-                                     VNativeStaticVoidMethod function, u32 count, ...) override;
+                         VNativeStaticMethod function, u32 count, ...) override;
+    bool addStaticVoidMethod(VClass* cls, VAccess access, const char16_t* name, VNativeStaticVoidMethod function,
+                             u32 count, ...) override;
     bool addVirtualMethod(VClass* cls, VAccess access, VType* returnType, const char16_t* name,
-                                  VNativeInstanceMethod function, u32 count, ...) override;
-    bool addVirtualVoidMethod(VClass* cls, VAccess access, const char16_t* name,
-                                      VNativeInstanceVoidMethod function, u32 count, ...) override;
+                          VNativeInstanceMethod function, u32 count, ...) override;
+    bool addVirtualVoidMethod(VClass* cls, VAccess access, const char16_t* name, VNativeInstanceVoidMethod function,
+                              u32 count, ...) override;
 
     VFrame* appendFrame(FrameList* frames, const VFrame* frame) override;
     u32 invokeMethod(VMethodAbstract* method, VObject* self, void* args, void* result) override;
@@ -85,7 +85,7 @@ public:
     bool isChildAttributeAt(VClass* cls, u32 index) override;
 
     void reportError(const char16_t* className, const char16_t* methodName, const char16_t* message,
-                             VErrorKind kind) override;
+                     VErrorKind kind) override;
     void reportNullArgument(const char16_t* className, const char16_t* methodName) override;
     void registerObject(VObject* object) override;
     void unpinObject(VObject* object) override;

@@ -21,10 +21,10 @@ VParamList takeParameters(u32 count, std::va_list pairs)
 }
 
 // Only the variadic function itself can open and close its arguments, so this can't be a function.
-#define VELT_TAKE_PARAMETERS(parameters, count) \
-    std::va_list pairs; \
-    va_start(pairs, count); \
-    VParamList parameters = takeParameters(count, pairs); \
+#define VELT_TAKE_PARAMETERS(parameters, count)                                                                        \
+    std::va_list pairs;                                                                                                \
+    va_start(pairs, count);                                                                                            \
+    VParamList parameters = takeParameters(count, pairs);                                                              \
     va_end(pairs)
 
 VAttribute* addAttribute(VClass& cls, VAccess access, u32 typeClassId, const char16_t* name, VeltAttributeType kind)
@@ -85,43 +85,50 @@ bool VLibManager::addConstructor(VClass* cls, VAccess access, VNativeInstanceVoi
     return cls->addLibraryConstructor(access, function, std::move(parameters));
 }
 
-bool VLibManager::addAbstractMethod(VInterface* owner, VAccess access, VType* returnType, const char16_t* name, u32 count, ...)
+bool VLibManager::addAbstractMethod(VInterface* owner, VAccess access, VType* returnType, const char16_t* name,
+                                    u32 count, ...)
 {
     VELT_TAKE_PARAMETERS(parameters, count);
     return owner->addAbstractMethod(access, TypePtr(returnType), name, std::move(parameters));
 }
 
-bool VLibManager::addInstanceMethod(VClass* cls, VAccess access, VType* returnType, const char16_t* name, VNativeInstanceMethod function, u32 count, ...)
+bool VLibManager::addInstanceMethod(VClass* cls, VAccess access, VType* returnType, const char16_t* name,
+                                    VNativeInstanceMethod function, u32 count, ...)
 {
     VELT_TAKE_PARAMETERS(parameters, count);
     return cls->addLibraryMethod(access, TypePtr(returnType), name, function, std::move(parameters));
 }
 
-bool VLibManager::addInstanceVoidMethod(VClass* cls, VAccess access, const char16_t* name, VNativeInstanceVoidMethod function, u32 count, ...)
+bool VLibManager::addInstanceVoidMethod(VClass* cls, VAccess access, const char16_t* name,
+                                        VNativeInstanceVoidMethod function, u32 count, ...)
 {
     VELT_TAKE_PARAMETERS(parameters, count);
     return cls->addLibraryVoidMethod(access, name, function, std::move(parameters));
 }
 
-bool VLibManager::addStaticMethod(VClass* cls, VAccess access, VType* returnType, const char16_t* name, VNativeStaticMethod function, u32 count, ...)
+bool VLibManager::addStaticMethod(VClass* cls, VAccess access, VType* returnType, const char16_t* name,
+                                  VNativeStaticMethod function, u32 count, ...)
 {
     VELT_TAKE_PARAMETERS(parameters, count);
     return cls->addLibraryStaticMethod(access, TypePtr(returnType), name, function, std::move(parameters));
 }
 
-bool VLibManager::addStaticVoidMethod(VClass* cls, VAccess access, const char16_t* name, VNativeStaticVoidMethod function, u32 count, ...)
+bool VLibManager::addStaticVoidMethod(VClass* cls, VAccess access, const char16_t* name,
+                                      VNativeStaticVoidMethod function, u32 count, ...)
 {
     VELT_TAKE_PARAMETERS(parameters, count);
     return cls->addLibraryStaticVoidMethod(access, name, function, std::move(parameters));
 }
 
-bool VLibManager::addVirtualMethod(VClass* cls, VAccess access, VType* returnType, const char16_t* name, VNativeInstanceMethod function, u32 count, ...)
+bool VLibManager::addVirtualMethod(VClass* cls, VAccess access, VType* returnType, const char16_t* name,
+                                   VNativeInstanceMethod function, u32 count, ...)
 {
     VELT_TAKE_PARAMETERS(parameters, count);
     return cls->addLibraryVirtualMethod(access, TypePtr(returnType), name, function, std::move(parameters));
 }
 
-bool VLibManager::addVirtualVoidMethod(VClass* cls, VAccess access, const char16_t* name, VNativeInstanceVoidMethod function, u32 count, ...)
+bool VLibManager::addVirtualVoidMethod(VClass* cls, VAccess access, const char16_t* name,
+                                       VNativeInstanceVoidMethod function, u32 count, ...)
 {
     VELT_TAKE_PARAMETERS(parameters, count);
     return cls->addLibraryVirtualVoidMethod(access, name, function, std::move(parameters));

@@ -1,0 +1,92 @@
+// veltc: compiles a source file into class documents.
+#include "console/ConsoleProgram.h"
+#include "velt/Exports.h"
+#include "velt/Text.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+
+namespace velt {
+namespace {
+
+constexpr const char* usage = R"(Usage: veltc SOURCE [-o DIRECTORY]
+
+Compiles a Velt source file into one class document for each of its classes and interfaces.
+They go into DIRECTORY, which is created if it is missing, or else into the current directory.
+Run them with: velt DIRECTORY/Main.class
+
+The exit status is 0 on success, 1 on failure and 2 on wrong usage.
+)";
+
+struct Request {
+    const char* source = nullptr;
+    const char* directory = nullptr;
+};
+
+std::optional<Request> parse(CommandLine arguments)
+{
+    Request request;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == std::string_view("-o") && i + 1 < arguments.size() && !request.directory)
+            request.directory = arguments[++i];
+        else if (!isOption(arguments[i]) && !request.source)
+            request.source = arguments[i];
+        else
+            return std::nullopt;
+    }
+    if (!request.directory)
+        request.directory = ".";
+    return request.source ? std::optional(request) : std::nullopt;
+}
+
+bool reportProblem(std::string_view what, std::string_view path, std::string_view reason)
+{
+    std::cerr << "veltc: " << what << ' ' << path << ": " << reason << '\n';
+    return false;
+}
+
+/// `compileFile` fails without a word when it can't read the source.
+bool checkSource(const char* source)
+{
+    if (access(source, R_OK) != 0)
+        return reportProblem("can't read", source, std::strerror(errno));
+    if (std::error_code ignored; std::filesystem::is_directory(source, ignored))
+        return reportProblem("can't read", source, std::strerror(EISDIR));
+    return true;
+}
+
+bool createDirectory(const char* directory)
+{
+    std::error_code error;
+    std::filesystem::create_directories(directory, error);
+    return !error || reportProblem("can't create", directory, error.message());
+}
+
+bool compile(const Request& request)
+{
+    if (!checkSource(request.source) || !createDirectory(request.directory) || !initCompiler())
+        return false;
+    const bool hasSucceeded = compileFile(fromUtf8(request.source).c_str(), fromUtf8(request.directory).c_str());
+    shutdownCompiler();
+    return hasSucceeded;
+}
+
+ExitStatus run(CommandLine arguments)
+{
+    const std::optional<Request> request = parse(arguments);
+    if (!request)
+        return ExitStatus::WrongUsage;
+    return compile(*request) ? ExitStatus::Success : ExitStatus::Failure;
+}
+
+} // namespace
+} // namespace velt
+
+int main(int argc, char** argv)
+{
+    return velt::runConsoleProgram({"veltc", velt::usage, velt::run}, argc, argv);
+}
