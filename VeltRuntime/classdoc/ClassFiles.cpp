@@ -1,0 +1,87 @@
+#include "classdoc/ClassFiles.h"
+
+#include "classdoc/VClassFileLoader.h"
+#include "classdoc/VSerializer.h"
+#include "model/Utilities.h"
+#include "model/VClassRegistry.h"
+#include "platform/ReplaceFile.h"
+#include "velt/Text.h"
+
+#include <algorithm>
+
+namespace velt {
+namespace {
+
+bool loadFile(std::u16string_view fileName, XMLSourceChars& text)
+{
+    u32 size = 0;
+    const MallocBuffer bytes = readFile(fileName, size);
+    return bytes && text.loadUtf8({bytes.get(), size});
+}
+
+bool finalizeLoadedClasses()
+{
+    VClassRegistry::addDefaultConstructors();
+    VClassRegistry::layoutAttributes();
+    if (!VClassRegistry::createStaticAttributeTables())
+        return runtimeError(u"ERROR ENCOUNTERED WHILE CREATING THE STATIC ATTRIBUTE TABLES");
+    if (!VClassRegistry::createVTables())
+        return runtimeError(u"ERROR ENCOUNTERED WHILE CREATING THE V-TABLES");
+    return true;
+}
+
+/// Plain ASCII where that will do, and otherwise UTF-8 behind its byte-order mark.
+std::string toFileBytes(std::u16string text)
+{
+    if (std::ranges::any_of(text, [](char16_t unit) { return unit >= 0x80; }))
+        text.insert(0, u"\uFEFF");
+    return toUtf8(text);
+}
+
+bool writeClassFile(const VInterface& descriptor, std::u16string_view directory)
+{
+    const std::unique_ptr<VXMLDocInterface> document = createDocument(descriptor);
+    const std::u16string path = classFilePath(directory, descriptor.name());
+    if (!document || !platform::replaceFile(toUtf8(path), toFileBytes(document->serialize())))
+        return false;
+    printText(concatStrings(u"Created class file: ", path, u'\n'));
+    return true;
+}
+
+} // namespace
+
+VClass* loadXmlApplicationFile(std::u16string_view fileName)
+{
+    XMLSourceChars text;
+    if (!loadFile(fileName, text))
+        return runtimeError(u"ERROR ENCOUNTERED WHILE LOADING XML SOURCE CHARS FROM FILE");
+    const std::optional<std::u16string> directory = absoluteDirectoryOf(fileName);
+    if (!directory)
+        return runtimeError(u"ERROR ENCOUNTERED WHILE INITIALIZING THE CURRENT DIRECTORY");
+    VClass* mainClass = loadXmlApplication(text, *directory, readDiskFile);
+    return mainClass ? mainClass : runtimeError(u"ERROR ENCOUNTERED WHILE LOADING XML SOURCE CHARS");
+}
+
+VClass* loadXmlApplication(const XMLSourceChars& text, std::u16string_view directory, VFileReader fileReader)
+{
+    const std::unique_ptr<XMLDocument> parsed = text.parse();
+    if (!parsed)
+        return runtimeError(u"UNABLE TO PARSE THE SPECIFIED XML DOCUMENT");
+    VClass* mainClass = VClassFileLoader(directory, fileReader).loadMainClass(std::move(*parsed));
+    if (!mainClass)
+        return runtimeError(u"UNABLE TO LOAD VELT XML APPLICATION");
+    if (!finalizeLoadedClasses())
+        return runtimeError(u"UNABLE TO FINALIZE LOADING THE VELT XML APPLICATION");
+    return mainClass;
+}
+
+bool writeClassFiles(std::u16string_view directory)
+{
+    // Primitives all belong to the core library, so the rest are classes and interfaces.
+    for (const auto& descriptor : VClassRegistry::classTable())
+        if (!descriptor->isLibrary() && !writeClassFile(*descriptor->asInterface(), directory))
+            return runtimeError(u"ERROR ENCOUNTERED WHILE SERIALIZING CLASS");
+    return true;
+}
+
+} // namespace velt
