@@ -1,6 +1,6 @@
 // The walk over the class paths of a section of a document. A path may name a class whose document has not been read
-// yet. The walk then stops, and goes on when the loader has read that document and all that it names in turn. So a chain
-// of documents is followed depth first, and costs no native stack.
+// yet. The walk then stops, and goes on when the loader has read that document and all that it names in turn. So a
+// chain of documents is followed depth first, and costs no native stack.
 #pragma once
 
 #include "classdoc/DocumentIndexes.h"

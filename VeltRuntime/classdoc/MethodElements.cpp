@@ -102,9 +102,9 @@ std::unique_ptr<VMethodAbstract> createMethod(VBaseClass& owner, MethodDeclarati
     if (declared.usage == VMethodUsage::Abstract)
         return std::make_unique<VMethodAbstract>(owner, declared.access, declared.usage, std::move(declared.returnType),
                                                  declared.name, std::move(declared.parameters));
-    auto method = std::make_unique<VMethodBytecode>(owner, declared.access, declared.usage,
-                                                    std::move(declared.returnType), declared.name,
-                                                    std::move(declared.parameters));
+    auto method =
+        std::make_unique<VMethodBytecode>(owner, declared.access, declared.usage, std::move(declared.returnType),
+                                          declared.name, std::move(declared.parameters));
     method->frameSize = declared.frameSize;
     method->frameRefs = declared.frameRefs;
     method->switchMaps = std::move(declared.switchMaps);

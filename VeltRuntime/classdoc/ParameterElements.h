@@ -1,5 +1,5 @@
-// The element "paramList" of a method. It holds "parameter" elements with their frame indexes for a bytecode method, and
-// bare type elements for any other. The names of parameters are not stored.
+// The element "paramList" of a method. It holds "parameter" elements with their frame indexes for a bytecode method,
+// and bare type elements for any other. The names of parameters are not stored.
 #pragma once
 
 #include "classdoc/DocumentIndexes.h"

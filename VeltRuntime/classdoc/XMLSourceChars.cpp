@@ -121,7 +121,8 @@ private:
             return std::nullopt;
         for (skipWhitespace(); beginsName(text_[offset_]); skipWhitespace()) {
             const std::u16string_view name = readName();
-            const auto value = acceptAfterWhitespace(u"=") && acceptAfterWhitespace(u"\"") ? readUntil(u"\"") : std::nullopt;
+            const auto value =
+                acceptAfterWhitespace(u"=") && acceptAfterWhitespace(u"\"") ? readUntil(u"\"") : std::nullopt;
             if (!value)
                 return std::nullopt;
             tag.attributes.push_back({std::u16string(name), decodeEntities(*value)});
