@@ -4,6 +4,7 @@
 #include "classdoc/VSerializer.h"
 #include "model/Utilities.h"
 #include "model/VClassRegistry.h"
+#include "platform/Paths.h"
 #include "platform/ReplaceFile.h"
 #include "velt/Text.h"
 
@@ -31,18 +32,17 @@ bool finalizeLoadedClasses()
 }
 
 /// Plain ASCII where that will do, and otherwise UTF-8 behind its byte-order mark.
-std::string toFileBytes(std::u16string text)
+std::string toFileBytes(std::u16string_view text)
 {
-    if (std::ranges::any_of(text, [](char16_t unit) { return unit >= 0x80; }))
-        text.insert(0, u"\uFEFF");
-    return toUtf8(text);
+    const bool isAscii = std::ranges::all_of(text, [](char16_t unit) { return unit < 0x80; });
+    return toUtf8(concatStrings(isAscii ? u"" : u"\uFEFF", text));
 }
 
 bool writeClassFile(const VInterface& descriptor, std::u16string_view directory)
 {
     const std::unique_ptr<VXMLDocInterface> document = createDocument(descriptor);
     const std::u16string path = classFilePath(directory, descriptor.name());
-    if (!document || !platform::replaceFile(toUtf8(path), toFileBytes(document->serialize())))
+    if (!document || !platform::replaceFile(platform::toPath(path), toFileBytes(document->serialize())))
         return false;
     printText(concatStrings(u"Created class file: ", path, u'\n'));
     return true;

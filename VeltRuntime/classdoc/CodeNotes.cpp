@@ -98,7 +98,7 @@ bool readCodeNotes(const XMLElementComplex& methodElement, const ClassIndexMap& 
     if (typeConstants && !readTypeConstants(*typeConstants, classes, method))
         return runtimeError(u"ERROR ENCOUNTERED WHILE DESERIALIZING A METHOD'S TYPE CONSTANTS");
     for (const auto& child : childrenOf(methodElement.findComplexChild(u"localTypes")))
-        if (!readLocalType(*child, classes, method))
+        if (!reportingExceptions([&] { return readLocalType(*child, classes, method); }))
             return runtimeError(u"ERROR ENCOUNTERED WHILE DESERIALIZING A METHOD'S LOCAL TYPES");
     return true;
 }

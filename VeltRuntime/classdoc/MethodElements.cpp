@@ -152,7 +152,7 @@ bool writeImplementation(const VMethodBytecode& method, std::u16string bytecodeT
 bool readMethodElement(IndexMaps& indexes, BytecodeElements* bytecodeElements, const XMLElementBase& element)
 {
     MethodDeclaration declared;
-    if (!readElement(indexes.classes, element, Maps::Read, declared))
+    if (!reportingExceptions([&] { return readElement(indexes.classes, element, Maps::Read, declared); }))
         return runtimeError(u"ERROR ENCOUNTERED WHILE DESERIALIZING METHOD ELEMENT");
     const bool isAbstract = declared.usage == VMethodUsage::Abstract;
     if (!declared.parameters.checkFrameIndices(isAbstract, static_cast<i32>(declared.frameSize)))
@@ -188,7 +188,7 @@ bool readMethodCode(const IndexMaps& indexes, u16 methodIndex, const XMLElementB
 bool resolveMethod(IndexMaps& indexes, const VBaseClass& owner, const XMLElementBase& element)
 {
     MethodDeclaration declared;
-    if (!readElement(indexes.classes, element, Maps::Ignore, declared))
+    if (!reportingExceptions([&] { return readElement(indexes.classes, element, Maps::Ignore, declared); }))
         return runtimeError(u"ERROR ENCOUNTERED WHILE DESERIALIZING METHOD ELEMENT");
     if (declared.hasBytecode || declared.frameSize != 0 || declared.frameRefs != 0)
         return runtimeError(u"IMPLEMENTATION PROPERTIES ENCOUNTERED IN REFERENCED METHOD ELEMENT");

@@ -134,8 +134,7 @@ bool VClassFileLoader::parseBodies()
             return false;
         if (const auto entry = unvisited.extract(task.descriptor)) {
             tasks.push_back({task.descriptor, entry.mapped()});
-            for (const VInterface* parent : storedParents(*task.descriptor))
-                tasks.push_back({parent});
+            task.descriptor->forEachParent([&](const VInterface& parent) { tasks.push_back({&parent}); });
         }
     }
     return true;

@@ -73,10 +73,10 @@ VXMLDocClass::VXMLDocClass(XMLDocument&& parsed)
 std::vector<const VInterface*> storedParents(const VInterface& descriptor)
 {
     std::vector<const VInterface*> parents;
-    const VClass* parentClass = descriptor.asClass() ? descriptor.asClass()->parentClass() : nullptr;
-    if (parentClass && parentClass->classId() != coreClasses::Object)
-        parents.push_back(parentClass);
-    parents.insert(parents.end(), descriptor.parentInterfaces().begin(), descriptor.parentInterfaces().end());
+    descriptor.forEachParent([&](const VInterface& parent) {
+        if (parent.classId() != coreClasses::Object)
+            parents.push_back(&parent);
+    });
     return parents;
 }
 

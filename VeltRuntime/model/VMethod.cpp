@@ -66,10 +66,10 @@ u8* VMethodAbstract::allocateFrameWithResult(void**) const
     return runtimeError(abstractCall);
 }
 
-std::u16string_view VMethodAbstract::usageName() const
+std::u16string_view usageName(VMethodUsage usage)
 {
     constexpr std::u16string_view names[] = {u"abstract", u"virtual", u"constructor", u"instance", u"static"};
-    return names[static_cast<u32>(usage_)];
+    return names[static_cast<u32>(usage)];
 }
 
 bool VMethodAbstract::isCallable() const

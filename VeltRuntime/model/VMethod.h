@@ -14,6 +14,8 @@ struct Routine;
 enum class VMethodUsage : u32 { Abstract, Virtual, Constructor, Instance, Static };
 enum class VMethodImplementation : u32 { Abstract, Opcode, Bytecode, Library, LibraryValue, LibraryVoid };
 
+std::u16string_view usageName(VMethodUsage usage);
+
 /// The base of all methods, and itself the class of those without a body.
 class VMethodAbstract : public VClassMember {
 public:
@@ -33,7 +35,7 @@ public:
 
     VMethodUsage usage() const { return usage_; }
     void setUsage(VMethodUsage usage) { usage_ = usage; }
-    std::u16string_view usageName() const;
+    std::u16string_view usageName() const { return velt::usageName(usage_); }
     bool isStatic() const { return usage_ == VMethodUsage::Static; }
     bool isConstructor() const { return usage_ == VMethodUsage::Constructor; }
     /// Whether it has a place in the v-table.
