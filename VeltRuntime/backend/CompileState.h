@@ -34,8 +34,9 @@ struct CompileState {
     /// How many loop bodies and switch statements enclose what is being built.
     u32 loopDepth = 0;
     u32 switchDepth = 0;
-    /// Within the operand of a null test, the first of several fitting methods is taken.
-    bool toleratesAmbiguity = false;
+    /// A null test accepts any operand that can be given a meaning: the first of several fitting methods is taken, and
+    /// an assignable type does where an equal one is otherwise required.
+    bool isInNullTest = false;
 };
 
 inline CompileState compileState;

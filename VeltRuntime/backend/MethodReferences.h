@@ -48,7 +48,7 @@ protected:
 
     VTypeList typesReturning(const VTypeList* acceptable) const;
     /// Resolves the target to one of the types, and the arguments to that type's parameters.
-    bool resolveCall(const VTypeList& types, const VExpression& reportedAt);
+    bool resolveCall(const VTypeList& types);
 
 private:
     VTypeList methodRefTypes_;

@@ -6,9 +6,6 @@
 
 namespace velt {
 
-/// The methods for an operator such as "+" that accept the right operand.
-VMethodList findBinaryOperators(const VTypeList& leftTypes, std::u16string_view operatorText, const VExpression& right);
-
 class VOperatorBinary : public VMethodChoice {
 protected:
     VOperatorBinary(SourcePosition source, ExpressionPtr left, ExpressionPtr right, const VMethodList& methods);
@@ -42,7 +39,7 @@ public:
     /// The operator is written with its "=". Reports at the target when there is no operator method for it.
     static ExpressionPtr create(SourcePosition source, std::u16string_view operatorText, ExpressionPtr target,
                                 ExpressionPtr value);
-    VAssignSC(SourcePosition source, ExpressionPtr target, ExpressionPtr value, const VMethodList& methods);
+    using Cloneable::Cloneable;
 
 private:
     bool resolve(const VTypeList* acceptable) override;
@@ -64,7 +61,7 @@ protected:
 class VOperatorUnaryPrefix final : public Cloneable<VOperatorUnaryPrefix, VOperatorUnary> {
 public:
     static ExpressionPtr create(SourcePosition source, std::u16string_view operatorText, ExpressionPtr operand);
-    VOperatorUnaryPrefix(SourcePosition source, ExpressionPtr operand, const VMethodList& methods);
+    using Cloneable::Cloneable;
 
 private:
     bool emit(CodeBuilder& code) const override;
@@ -73,7 +70,7 @@ private:
 class VOperatorUnaryPostfix final : public Cloneable<VOperatorUnaryPostfix, VOperatorUnary> {
 public:
     static ExpressionPtr create(SourcePosition source, std::u16string_view operatorText, ExpressionPtr operand);
-    VOperatorUnaryPostfix(SourcePosition source, ExpressionPtr operand, const VMethodList& methods);
+    using Cloneable::Cloneable;
 
 private:
     bool emit(CodeBuilder& code) const override;

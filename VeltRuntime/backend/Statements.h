@@ -41,22 +41,25 @@ private:
     std::vector<VDeclarationMember> members_;
 };
 
-class VBreak final : public Cloneable<VBreak> {
-public:
-    explicit VBreak(SourcePosition source);
+class VJump : public VExpression {
+protected:
+    VJump(SourcePosition source, Exit exit);
 
 private:
     bool emit(CodeBuilder& code) const override;
     std::u16string heading() const override { return className(); }
+
+    Exit exit_;
 };
 
-class VContinue final : public Cloneable<VContinue> {
+class VBreak final : public Cloneable<VBreak, VJump> {
 public:
-    explicit VContinue(SourcePosition source);
+    explicit VBreak(SourcePosition source) : Cloneable(source, EXIT_BREAK) {}
+};
 
-private:
-    bool emit(CodeBuilder& code) const override;
-    std::u16string heading() const override { return className(); }
+class VContinue final : public Cloneable<VContinue, VJump> {
+public:
+    explicit VContinue(SourcePosition source) : Cloneable(source, EXIT_CONTINUE) {}
 };
 
 class VReturn final : public Cloneable<VReturn, VStatement> {

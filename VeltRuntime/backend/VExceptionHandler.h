@@ -21,6 +21,7 @@ private:
     std::u16string_view operandLabel(std::size_t index) const override;
 
     bool emitGuardedBlocks(VExHandlerMap& map, CodeBuilder& code) const;
+    bool emitBlock(std::size_t index, VExHandlerMapBlockBase& block, CodeBuilder& code) const;
     bool emitFinallyBlock(VExHandlerMap& map, CodeBuilder& code) const;
     bool hasFinallyBlock() const { return operands_.size() > 1 + caughtVariables_.size(); }
 

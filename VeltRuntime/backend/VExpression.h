@@ -103,14 +103,13 @@ void simplify(ExpressionPtr& node);
 template <class Node, class Base = VExpression>
 class Cloneable : public Base {
 public:
-    ExpressionPtr clone() const final { return std::make_unique<Node>(static_cast<const Node&>(*this)); }
-
-protected:
     template <class... Arguments>
     explicit Cloneable(SourcePosition source, Arguments&&... arguments)
         : Base(source, std::forward<Arguments>(arguments)...)
     {
     }
+
+    ExpressionPtr clone() const final { return std::make_unique<Node>(static_cast<const Node&>(*this)); }
 };
 
 /// A statement that can't stand where a value or a clause of a `for` loop is expected.
@@ -130,6 +129,9 @@ Failure reportExpressionError(std::u16string_view message, const VExpression& at
 bool checkMemberAccess(const VExpression& at, const VClassMember& member);
 
 VTypeList listOf(TypePtr type);
+/// Attributes of objects, array elements and the results of reference calls fit only a context of their own type.
+bool isExactlyAcceptable(const VType& type, const VTypeList* acceptable);
+VTypeList withoutInterfaces(VTypeList types);
 bool resolveToType(VExpression& node, const VType& expected);
 
 /// Simplifies a new node, resolves it and checks its access. Null when the node is null or fails a step.

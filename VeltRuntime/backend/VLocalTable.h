@@ -19,6 +19,9 @@ struct VLocalVariable {
     u32 frameIndex = 0;
 };
 
+/// A frame index or an attribute's offset as debug text shows it: five digits and a blank.
+std::u16string placeText(u32 offset);
+
 /// A variable keeps a frame slot of its own after its scope has closed.
 class VLocalTable {
 public:

@@ -47,7 +47,7 @@ public:
     /// Resolves the arguments from left to right. True when they leave exactly one method.
     bool resolve(SourcePosition call, ExpressionSpan arguments);
     /// Whether several methods are left, where the first may not stand for them all.
-    bool isAmbiguous() const { return size() > 1 && !compileState.toleratesAmbiguity; }
+    bool isAmbiguous() const { return size() > 1 && !compileState.isInNullTest; }
 
 private:
     Methods methods_;
@@ -56,6 +56,9 @@ private:
 /// What the class model's lookups need to know of arguments. It refers to the nodes' candidate types.
 CallArgument callArgumentOf(const VExpression& argument);
 std::vector<CallArgument> callArgumentsOf(ExpressionSpan arguments);
+
+/// Whether a value of the first type may be handed to a place of the second, by widening if need be.
+bool fits(const VType& value, const VType& place);
 
 /// A node whose resolution chooses one method out of several.
 class VMethodChoice : public VExpression {

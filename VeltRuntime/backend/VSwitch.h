@@ -54,10 +54,11 @@ public:
 
 private:
     bool emit(CodeBuilder& code) const override;
-    template <class Map>
-    bool emitSections(VOpcode instruction, CodeBuilder& code) const;
+    bool emitSections(VSwitchMapBase& map, CodeBuilder& code) const;
+    bool addToMap(const VCaseBase& section, VSwitchMapBase& map, u32 offset) const;
 
     VExpression& control() const { return operand(0); }
+    bool isOverStrings() const { return control().chosenType().isReference(); }
 };
 
 } // namespace velt

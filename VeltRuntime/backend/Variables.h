@@ -89,12 +89,13 @@ public:
     static ExpressionPtr create(SourcePosition source, ExpressionPtr left, std::u16string_view name);
     VOperatorDotAttrInst(SourcePosition source, ExpressionPtr left, std::vector<const VAttribute*> attributes);
 
-    bool generateStoreCode(CodeBuilder& code) const override;
+    bool generateStoreCode(CodeBuilder& code) const override { return emitAccess(OP_STORE_ATTR, code); }
 
 private:
     bool resolve(const VTypeList* acceptable) override;
     const VClassMember* usedMember() const override { return attribute_; }
-    bool emit(CodeBuilder& code) const override;
+    bool emit(CodeBuilder& code) const override { return emitAccess(OP_LOAD_ATTR, code); }
+    bool emitAccess(VOpcode access, CodeBuilder& code) const;
 
     VExpression& left() const { return operand(0); }
 
@@ -116,12 +117,14 @@ public:
 private:
     bool resolve(const VTypeList* acceptable) override;
     bool emit(CodeBuilder& code) const override;
+    bool emitAccess(VOpcode withInt, VOpcode withUnsigned, CodeBuilder& code) const;
 
     VExpression& array() const { return operand(0); }
     VExpression& index() const { return operand(1); }
-    bool isUnsigned() const { return index().chosenType().classId() != coreClasses::intId; }
 };
 
+/// Whether the type is `sbyte`, `short` or `int`.
+bool isSignedUpTo32Bits(const VType& type);
 /// Appends the code of what `createIndex` gave, so that its true value fills 32 bits.
 bool generateIndex(const VExpression& index, CodeBuilder& code);
 
