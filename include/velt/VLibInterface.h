@@ -41,6 +41,13 @@ constexpr u32 NATIVE_ERROR = 0x80020001;
 /// Makes the native object of a new instance of `cls`, which may be a subclass of the class that named the factory.
 using VObjectFactory = VObject* (*)(VClass* cls);
 
+/// The method that a program's `method` value stands for, or null, in a form that only `VLibInterface` understands.
+/// Such a value is 4 bytes wide, and so is no address. The odd number made of it here can't be mistaken for one.
+inline VMethodAbstract* methodOfValue(u32 value)
+{
+    return value ? reinterpret_cast<VMethodAbstract*>(std::uintptr_t{value} << 1 | 1) : nullptr;
+}
+
 class VLibInterface {
 public:
     virtual ~VLibInterface() = default;

@@ -1,7 +1,7 @@
 #include "vm/host/NativeLibraries.h"
 
 #include "model/Utilities.h"
-#include "velt/Text.h"
+#include "platform/Paths.h"
 
 #include <functional>
 
@@ -48,7 +48,7 @@ bool NativeLibraries::loadLibraries(VLibInterface& manager)
     if (!paths)
         return runtimeError(u"ERROR ENCOUNTERED WHILE ENUMERATING LIBRARIES");
     for (const std::u16string& path : *paths) {
-        SharedLibrary library(toUtf8(path));
+        SharedLibrary library(platform::toPath(path));
         if (hasSupportedVersion(library) && library.find<Initialize>("initialize"))
             libraryModules_.push_back(std::move(library));
     }

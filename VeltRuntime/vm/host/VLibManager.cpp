@@ -14,6 +14,20 @@ namespace {
 i32 maxWindows = 0;
 std::atomic<i32> windowCount = 0;
 
+/// A library names a method by its address, or by what `methodOfValue` has made.
+const VMethodAbstract& resolve(const VMethodAbstract* method)
+{
+    const auto bits = reinterpret_cast<std::uintptr_t>(method);
+    return bits & 1 ? *VClassRegistry::methodAt(static_cast<u32>(bits >> 1)) : *method;
+}
+
+/// Also a library that calls nothing but native methods learns that the program is stopping.
+u32 noteStopRequest(u32 status)
+{
+    const VExecutionContext* context = VExecutionContext::current();
+    return status == STEP_OK && context && context->isStopRequested() ? INVOKE_STOPPED : status;
+}
+
 /// A library may go on using an object that it has seen, though the program lets go of it meanwhile.
 void keepAliveForLibrary(Reference reference)
 {
@@ -33,17 +47,17 @@ bool setStatic(const VAttribute& attribute, T value)
 
 u8* VLibManager::allocateFrame(VMethodAbstract* method)
 {
-    return method->allocateFrame();
+    return resolve(method).allocateFrame();
 }
 
 u32 VLibManager::invokeMethod(VMethodAbstract* method, VObject* self, void* args, void* result)
 {
-    return method->invokeWithResult(self, static_cast<u8*>(args), result);
+    return noteStopRequest(resolve(method).invokeWithResult(self, static_cast<u8*>(args), result));
 }
 
 u32 VLibManager::invokeVoidMethod(VMethodAbstract* method, VObject* self, void* args)
 {
-    return method->invokeVoid(self, static_cast<u8*>(args));
+    return noteStopRequest(resolve(method).invokeVoid(self, static_cast<u8*>(args)));
 }
 
 u32 VLibManager::invokeStaticMethod(VMethodAbstract* method, void* args, void* result)
@@ -54,6 +68,11 @@ u32 VLibManager::invokeStaticMethod(VMethodAbstract* method, void* args, void* r
 u32 VLibManager::invokeStaticVoidMethod(VMethodAbstract* method, void* args)
 {
     return invokeVoidMethod(method, nullptr, args);
+}
+
+std::u16string* VLibManager::methodDeclaration(std::u16string* out, VMethodAbstract* method)
+{
+    return &(*out = resolve(method).toString());
 }
 
 VThread* VLibManager::currentThread()

@@ -263,9 +263,4 @@ const Methods* VLibManager::methodTableOf(VClass* cls)
     return &cls->vTable();
 }
 
-std::u16string* VLibManager::methodDeclaration(std::u16string* out, VMethodAbstract* method)
-{
-    return &(*out = method->toString());
-}
-
 } // namespace velt

@@ -1,0 +1,126 @@
+// The applet exports, driven as a host drives them but without a window.
+#include "model/CoreClasses.h"
+#include "model/Utilities.h"
+#include "support/CapturedOutput.h"
+#include "velt/Exports.h"
+
+#include <gmock/gmock.h>
+
+namespace velt::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::EndsWith;
+
+// Each event method has a reference among its locals, which moves its parameters in the frame.
+constexpr std::string_view recorder = R"(
+    using Library.VGX;
+    class Log {
+        public static void note(String event, int value) {
+            Integer number = new Integer(value);
+            Stream.out.write(event + number.toString() + " ");
+        }
+    }
+    class Recorder : Applet {
+        public Recorder() { if (graphics != null) Stream.out.write("made "); }
+        public virtual void init() { Stream.out.write("init "); }
+        public virtual void idle() { Stream.out.write("idle "); }
+        public virtual void keyDown(int key) { String name = "key"; Log.note(name, 100 / key); }
+        public virtual void mouseButtonDown(int button) { String name = "down"; Log.note(name, button); }
+        public virtual void mouseButtonUp(int button) { String name = "up"; Log.note(name, button); }
+        public virtual void mouseMove(int x, int y) { String name = "move"; Log.note(name, 10 * x + y); }
+        public virtual void paint() { Stream.out.write("paint "); }
+        public virtual void size(int width, int height) { String name = "size"; Log.note(name, 10 * width + height); }
+        public virtual void close() { Stream.out.write("close"); }
+    })";
+
+std::vector<std::u16string> requests;
+
+u8* readRecorded(const char16_t* fileName, u32* size)
+{
+    requests.emplace_back(fileName);
+    return readDiskFile(fileName, size);
+}
+
+class Applet : public testing::Test {
+protected:
+    Applet() { requests.clear(); }
+    ~Applet() override { shutdownControl(); }
+
+    static u32 load(std::string_view content, const std::u16string& fileName = u"applet.velt")
+    {
+        const auto* bytes = reinterpret_cast<const u8*>(content.data());
+        return initControl() ? loadApplet(readRecorded, fileName.c_str(), bytes, content.size()) : 0;
+    }
+
+    HostComponent host{};
+};
+
+TEST_F(Applet, GetsEveryEventWithItsArguments)
+{
+    const u32 classId = load(recorder);
+    EXPECT_THAT(requests, ElementsAre(u""));
+    bool hasSucceeded = false;
+    const std::string output = outputOf([&] {
+        VSchedulerBase* scheduler = getScheduler();
+        hasSucceeded = createApplet(classId, &host) && callIdleCtl(scheduler) && callKeyDownCtl(scheduler, 4) &&
+                       callMouseButtonDownCtl(scheduler, 1) && callMouseButtonUpCtl(scheduler, 2) &&
+                       callMouseMoveCtl(scheduler, 3, 4) && callPaintCtl(scheduler) && callSizeCtl(scheduler, 5, 6) &&
+                       onFocusEventCtl(scheduler, 1) == 0;
+        shutdownControl();
+    });
+    EXPECT_TRUE(hasSucceeded);
+    EXPECT_EQ(output, "made init idle key25 down1 up2 move34 paint size56 close");
+}
+
+TEST_F(Applet, RunsNothingAfterAFailedEvent)
+{
+    ASSERT_TRUE(createApplet(load(recorder), &host));
+    std::vector<bool> answers;
+    const std::string output = outputOf([&] {
+        answers = {callKeyDownCtl(getScheduler(), 0), callPaintCtl(getScheduler())};
+        shutdownControl();
+    });
+    EXPECT_THAT(answers, ElementsAre(false, true));
+    EXPECT_THAT(output, EndsWith(runtimeErrors({"BYTECODE ERROR ENCOUNTERED"})));
+}
+
+TEST_F(Applet, GetsItsOtherDocumentsFromTheHost)
+{
+    const TemporaryDirectory directory;
+    const std::u16string folder = directory.path().u16string();
+    ASSERT_TRUE(initCompiler());
+    ASSERT_TRUE(compileFile(directory.write("applet.velt", recorder).u16string().c_str(), folder.c_str()));
+    shutdownCompiler();
+
+    ASSERT_TRUE(createApplet(load(contentOf(directory / "Recorder.class"), folder + u"/Recorder.class"), &host));
+    EXPECT_THAT(requests, ElementsAre(folder + u"/Log.class", u""));
+    EXPECT_EQ(outputOf([] { callKeyDownCtl(getScheduler(), 50); }), "key2 ");
+}
+
+TEST_F(Applet, MustBeAmongTheLoadedClasses)
+{
+    u32 classId = 1;
+    EXPECT_EQ(outputOf([&] { classId = load("class A { }"); }),
+              runtimeErrors({"NO APPLET CLASS FOUND WITHIN THE LOADED CLASSES"}));
+    EXPECT_EQ(classId, 0u);
+}
+
+TEST_F(Applet, IsNotCreatedFromAnUnfitClass)
+{
+    const u32 shy = load("using Library.VGX; class Shy : Applet { protected Shy() { } }");
+    const std::pair<u32, const char*> cases[] = {
+        {coreClasses::IRun, "INVALID APPLET CLASS ID"},
+        {shy + 1, "INVALID APPLET CLASS ID"},
+        {coreClasses::voidId, "START CLASS IS NOT AN APPLET"},
+        {shy, "APPLET DEFAULT CONSTRUCTOR DOES NOT HAVE PUBLIC ACCESS"},
+    };
+    for (const auto& unfit : cases) {
+        bool isCreated = true;
+        EXPECT_EQ(outputOf([&] { isCreated = createApplet(unfit.first, &host); }), runtimeErrors({unfit.second}));
+        EXPECT_FALSE(isCreated);
+    }
+}
+
+} // namespace
+} // namespace velt::test

@@ -1,0 +1,143 @@
+// Applications from start-up to shutdown: the entry point, the threads, and one use of the runtime after another.
+#include "support/RuntimeTest.h"
+#include "velt/Exports.h"
+
+#include <gmock/gmock.h>
+
+namespace velt::test {
+namespace {
+
+using testing::EndsWith;
+using testing::HasSubstr;
+
+TEST(Application, BeginsWithTheFirstFittingMain)
+{
+    const Outcome outcome = runSource(R"(
+        class Hidden { static void main(String[] args) { Stream.out.write("private"); } }
+        class Instance { public void main(String[] args) { Stream.out.write("instance"); } }
+        class Single { public static void main(String args) { Stream.out.write("no array"); } }
+        class First { public static int main(String[] words) { Stream.out.write(words[0] + words[1]); return 3; } }
+        class Second { public static void main(String[] args) { Stream.out.write("second"); } })",
+                                      {u"gr\u00fc", u"n"});
+    EXPECT_TRUE(outcome.hasSucceeded);
+    EXPECT_EQ(outcome.output, "gr\xc3\xbcn");
+}
+
+TEST(Application, SaysWhyItCannotBegin)
+{
+    const TemporaryDirectory directory;
+    directory.write("none.VELT", "class A { }");
+    directory.write("a.b.velt", "class A { public static void main(String[] args) { return; } }");
+    const std::pair<const char*, std::string> cases[] = {
+        {"a.velt.txt", runtimeErrors({"UNRECOGNISED FILENAME EXTENSION"})},
+        {"missing.velt", runtimeErrors({"ERROR ENCOUNTERED WHILE LOADING VELT SOURCE FROM SPECIFIED FILENAME",
+                                        "UNABLE TO LOAD VELT SOURCE CODE APPLICATION"})},
+        {"missing.class", runtimeErrors({"ERROR ENCOUNTERED WHILE LOADING XML SOURCE CHARS FROM FILE",
+                                         "UNABLE TO LOAD VELT XML APPLICATION"})},
+        {"none.VELT", runtimeErrors({"MAIN METHOD ENTRY POINT NOT FOUND"})},
+        {"a.b.velt", runtimeErrors({"\"argv\" ARGUMENTS POINTER IS NULL",
+                                    "ERROR ENCOUNTERED WHILE PARSING THE COMMAND LINE ARGUMENTS"})},
+    };
+    for (const auto& [name, expected] : cases) {
+        const std::u16string file = (directory / name).u16string();
+        bool hasSucceeded = true;
+        EXPECT_EQ(outputOf([&] { hasSucceeded = runApplication(file.c_str(), 0, nullptr); }), expected);
+        EXPECT_FALSE(hasSucceeded) << name;
+    }
+}
+
+// The sanitized build sees whatever a use leaves behind.
+TEST(Runtime, ServesOneUseAfterAnother)
+{
+    const char* program = "class A { static int runs; static String kept; public static void main(String[] args) {"
+                          "runs += 1; kept = \"ran \" + \"once\"; if (runs == 1) Stream.out.write(kept); } }";
+    const TemporaryDirectory directory;
+    const std::u16string source = directory.write("A.velt", program).u16string();
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(runSource(program).output, "ran once");
+        EXPECT_FALSE(runSource("class A { public static void main(String[] args) { missing(); } }").hasSucceeded);
+
+        ASSERT_TRUE(initCompiler());
+        EXPECT_EQ(getScheduler(), nullptr);
+        EXPECT_EQ(runSource(program).output, runtimeErrors({"THE RUNTIME IS ALREADY IN USE"}));
+        EXPECT_TRUE(compileFile(source.c_str(), directory.path().u16string().c_str()));
+        shutdownCompiler();
+
+        ASSERT_TRUE(initControl());
+        shutdownControl();
+    }
+}
+
+/// Runs `main` beside some methods that threads can run.
+Outcome runWithThreads(const std::string& main)
+{
+    return runSource(R"(
+        class Bare : Thread { }
+        class A : IRun {
+            static Thread shared;
+            public virtual Object run(Object arg) { return "ran " + arg.toString(); }
+            static Object echo(Object arg) { return arg; }
+            static Object spin(Object arg) { while (true) { } return null; }
+            static Object doze(Object arg) { Thread.sleep(1000000); return null; }
+            static Object await(Object arg) { return shared.getReturnValue(); }
+            static Object breed(Object arg) { Thread next = new Thread(breed, null); next.start(); return null; }
+            static Object fail(Object arg) { return arg.toString(); }
+            static Thread launch(Object (static)(Object) target, Object arg) {
+                Thread thread = new Thread(target, arg);
+                thread.start();
+                return thread;
+            }
+            public static void main(String[] args) {)" +
+                     main + "} }");
+}
+
+TEST(Threads, HandBackTheirResults)
+{
+    const Outcome outcome = runWithThreads(R"(
+        Thread thread = new Thread(new A(), "it" + "!");
+        thread.start();
+        Stream.out.writeLine(thread.getReturnValue().toString() + thread.getReturnValue().toString());
+        for (int i = 0; i < 2000; i += 1)
+            if (launch(echo, "a" + "b").getReturnValue().toString() != "ab") Stream.out.write("lost");)");
+    EXPECT_TRUE(outcome.hasSucceeded);
+    EXPECT_EQ(outcome.output, "ran it!ran it!\n");
+}
+
+TEST(Threads, EndWithMainWhateverTheyAreDoing)
+{
+    for (const char* main : {"launch(spin, null);", "launch(doze, null);", "launch(breed, null);",
+                             "shared = new Thread(echo, null); launch(await, null);",
+                             "shared = new Thread(await, null); shared.start();"}) {
+        const Outcome outcome = runWithThreads(std::string(main) + "Thread.sleep(20);");
+        EXPECT_TRUE(outcome.hasSucceeded) << main;
+        EXPECT_EQ(outcome.output, "") << main;
+    }
+}
+
+TEST(Threads, FailTheWholeProgram)
+{
+    for (const char* main : {"launch(fail, null).getReturnValue();", "launch(fail, null); Thread.sleep(1000000);",
+                             "launch(fail, null); spin(null);"}) {
+        const Outcome outcome = runWithThreads(std::string(main) + "Stream.out.write(\"went on\");");
+        EXPECT_FALSE(outcome.hasSucceeded) << main;
+        EXPECT_THAT(outcome.output, EndsWith(runtimeErrors({"BYTECODE ERROR ENCOUNTERED"})));
+    }
+}
+
+TEST(Threads, RefuseMisuse)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"launch(echo, null).start();", "THREAD HAS ALREADY BEEN STARTED"},
+        {"Thread bare = new Bare(); bare.start();", "THREAD HAS NO TARGET"},
+        {"launch(null, null);", "NULL ARGUMENT"},
+        {"launch(echo, null).copy();", "INVALID CALL TO THREAD COPY CONSTRUCTOR"},
+    };
+    for (const auto& [main, message] : cases) {
+        const Outcome outcome = runWithThreads(main);
+        EXPECT_FALSE(outcome.hasSucceeded) << main;
+        EXPECT_THAT(outcome.output, HasSubstr(runtimeErrors({message})));
+    }
+}
+
+} // namespace
+} // namespace velt::test

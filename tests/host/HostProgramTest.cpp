@@ -1,0 +1,100 @@
+// The built runtime library, and the programs `velt` and `veltc`, from outside.
+#include "support/Process.h"
+#include "support/TemporaryDirectory.h"
+
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <unistd.h>
+
+namespace velt::test {
+namespace {
+
+TEST(RuntimeLibrary, ShowsOnlyItsExports)
+{
+    const ProcessResult symbols = runProcess(
+        {"nm", "--dynamic", "--defined-only", "--just-symbols", VELT_BUILD_DIRECTORY "/lib/libVeltRuntime.so"},
+        {.environment = {"LC_ALL=C"}});
+    EXPECT_EQ(symbols.output, "callIdleCtl\ncallKeyDownCtl\ncallMouseButtonDownCtl\ncallMouseButtonUpCtl\n"
+                              "callMouseMoveCtl\ncallPaintCtl\ncallSizeCtl\ncompileFile\ncreateApplet\ngetScheduler\n"
+                              "initCompiler\ninitControl\nloadApplet\nonFocusEventCtl\nrunApplication\n"
+                              "shutdownCompiler\nshutdownControl\n");
+}
+
+class HostPrograms : public testing::Test {
+protected:
+    HostPrograms()
+    {
+        write("écho.velt", "Stream.out.write(args[0]);");
+        write("endless.velt", "while (true) Stream.out.writeLine(\"y\");");
+        write("wrong.velt", "missing();");
+    }
+
+    void write(const char* name, const std::string& main) const
+    {
+        directory.write(name, "class Main { public static void main(String[] args) {" + main + "} }");
+    }
+
+    /// An empty VELT_HOME leaves the runtime to find its libraries by itself.
+    ProcessResult run(std::vector<std::string> command, int output = -1) const
+    {
+        command.front() = builtProgram(command.front());
+        return runProcess(command, {directory.path(), {"VELT_HOME="}, output});
+    }
+
+    const TemporaryDirectory directory;
+};
+
+TEST_F(HostPrograms, TellTheOutcomeByTheirStatus)
+{
+    const std::pair<std::vector<std::string>, int> cases[] = {
+        {{"velt", "--help"}, 0},
+        {{"velt", "wrong.velt"}, 1},
+        {{"velt", "missing.velt"}, 1},
+        {{"velt", "écho.velt"}, 1},
+        {{"velt"}, 2},
+        {{"velt", "--unknown"}, 2},
+        {{"veltc", "--help"}, 0},
+        {{"veltc", "wrong.velt"}, 1},
+        {{"veltc", "missing.velt"}, 1},
+        {{"veltc", "écho.velt", "-o", "wrong.velt/below"}, 1},
+        {{"veltc"}, 2},
+        {{"veltc", "écho.velt", "-o"}, 2},
+        {{"veltc", "écho.velt", "wrong.velt"}, 2},
+    };
+    for (const auto& [command, status] : cases) {
+        const ProcessResult result = run(command);
+        EXPECT_EQ(result.status, status) << testing::PrintToString(command);
+        EXPECT_NE(result.output + result.errorOutput, "") << testing::PrintToString(command);
+        EXPECT_EQ(result.errorOutput.starts_with("Usage: "), status == 2) << testing::PrintToString(command);
+    }
+}
+
+TEST_F(HostPrograms, CompileAndRunWithUtf8NamesAndArguments)
+{
+    EXPECT_EQ(run({"velt", "écho.velt", "--help ✓"}).output, "--help ✓");
+    EXPECT_EQ(run({"veltc", "écho.velt"}).status, 0);
+    EXPECT_EQ(run({"veltc", "-o", "où/ça", "écho.velt"}).status, 0);
+    for (const char* document : {"Main.class", "où/ça/Main.class"}) {
+        const ProcessResult result = run({"velt", document, "𝄞"});
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.output, "𝄞");
+    }
+}
+
+TEST_F(HostPrograms, FailWhenTheirOutputIsLost)
+{
+    int pipeEnds[2];
+    ASSERT_EQ(pipe2(pipeEnds, O_CLOEXEC), 0);
+    close(pipeEnds[0]);
+    const int fullDisk = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    for (const ProcessResult& result :
+         {run({"velt", "endless.velt"}, pipeEnds[1]), run({"velt", "écho.velt", "lost"}, fullDisk)}) {
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.errorOutput, "velt: can't write to the standard output\n");
+    }
+    close(pipeEnds[1]);
+    close(fullDisk);
+}
+
+} // namespace
+} // namespace velt::test

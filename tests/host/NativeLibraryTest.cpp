@@ -1,0 +1,184 @@
+// The loader's rules, and programs that use a native library, shown with real plug-ins.
+#include "support/RuntimeTest.h"
+#include "velt/Exports.h"
+
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+
+namespace velt::test {
+namespace {
+
+using testing::HasSubstr;
+
+const std::filesystem::path buildTree = VELT_BUILD_DIRECTORY;
+
+/// Gives the runtime an install directory that holds Velt.VGX and whatever the test adds.
+class NativeLibraries : public testing::Test {
+protected:
+    NativeLibraries()
+    {
+        std::filesystem::create_directory(home / "lib");
+        std::filesystem::create_symlink(buildTree / "lib/velt/lib/Velt.VGX.so", home / "lib/Velt.VGX.so");
+        setenv("VELT_HOME", home.path().c_str(), true);
+    }
+    ~NativeLibraries() override
+    {
+        setenv("VELT_HOME", (buildTree / "lib/velt").c_str(), true);
+        unsetenv("VELT_GC_STRESS");
+    }
+
+    void install(const std::string& name, const std::string& plugin = "without-nothing") const
+    {
+        std::filesystem::copy_file(buildTree / "tests/plugins" / (plugin + ".so"), home / "lib" / name);
+    }
+
+    static Outcome start()
+    {
+        const CapturedOutput output;
+        const bool hasStarted = initCompiler();
+        shutdownCompiler();
+        return {hasStarted, output.text()};
+    }
+
+    const TemporaryDirectory home;
+};
+
+TEST_F(NativeLibraries, AreTakenOnlyWithAGoodVersionAndTheRequiredExports)
+{
+    for (const char* name : {"a 0.9.0 0.so", "b 0.10.0.0 0.SO", "x 0.8.99.99 0.so", "x 1.0 0.so", "x 0.9.0.0.1 0.so",
+                             "x 1..0 0.so", "x 1.0.z 0.so", "x null 0.so", "x 1.0.0 0.so.1"})
+        install(name);
+    install("c 1.0.0 0.so", "without-loadNames");
+    install("y 1.0.0 0.so", "without-initialize");
+    install("z 1.0.0 0.so", "without-getLibInterfaceVersion");
+    home.write("lib/text.so", "no library");
+    home.write("lib/folder.so/file", "");
+
+    const Outcome outcome = start();
+    EXPECT_TRUE(outcome.hasSucceeded);
+    EXPECT_EQ(outcome.output, "a.initialize b.initialize c.initialize a.names b.names "
+                              "a.members b.members c.members a.statics b.statics c.statics ");
+}
+
+TEST_F(NativeLibraries, AreAskedAgainWhileAnyOfThemFinishes)
+{
+    install("a 1.0.0 2.so");
+    install("b 1.0.0 1.so");
+    const Outcome outcome = start();
+    EXPECT_TRUE(outcome.hasSucceeded);
+    EXPECT_THAT(outcome.output, HasSubstr("initialize a.names b.names a.names b.names a.names a.members"));
+}
+
+TEST_F(NativeLibraries, FailTheStartWithAPassInWhichNoneFinishes)
+{
+    install("a 1.0.0 2.so");
+    const Outcome outcome = start();
+    EXPECT_FALSE(outcome.hasSucceeded);
+    EXPECT_EQ(outcome.output, "a.initialize a.names a.names " +
+                                  runtimeErrors({"ERROR DETECTED WHILE LOADING EXTERNAL LIBRARY NAMES",
+                                                 "ERROR ENCOUNTERED WHILE LOADING EXTERNAL LIBRARY CLASS NAMES",
+                                                 "ERROR ENCOUNTERED WHILE LOADING LIBRARY CLASS NAMES",
+                                                 "ERROR ENCOUNTERED WHILE LOADING LIBRARIES"}));
+}
+
+TEST_F(NativeLibraries, MustProvideTheAppletClasses)
+{
+    std::filesystem::remove(home / "lib/Velt.VGX.so");
+    EXPECT_EQ(start().output, runtimeErrors({"NULL APPLET CLASS POINTER ENCOUNTERED",
+                                             "ERROR ENCOUNTERED WHILE INITIALIZING EXTERNAL LIBRARY CLASSES",
+                                             "ERROR ENCOUNTERED WHILE LOADING LIBRARY CLASS NAMES",
+                                             "ERROR ENCOUNTERED WHILE LOADING LIBRARIES"}));
+    std::filesystem::remove(home / "lib");
+    EXPECT_EQ(start().output,
+              runtimeErrors({"UNABLE TO GET RUNTIME LIBRARY DIRECTORY", "ERROR ENCOUNTERED WHILE ENUMERATING LIBRARIES",
+                             "ERROR ENCOUNTERED WHILE INITIALIZING EXTERNAL LIBRARY MODULES",
+                             "ERROR ENCOUNTERED WHILE LOADING LIBRARIES"}));
+}
+
+TEST_F(NativeLibraries, ThatThrowFailTheStartAndLeaveNothingBehind)
+{
+    const char* program = "class A { public static void main(String[] args) { return; } }";
+    install("thrower 1.0.0 0.so");
+    const Outcome outcome = runSource(program);
+    EXPECT_FALSE(outcome.hasSucceeded);
+    EXPECT_THAT(outcome.output,
+                testing::EndsWith(runtimeErrors({"THROWN AT START-UP", "ERROR ENCOUNTERED WHILE LOADING LIBRARIES"})));
+
+    std::filesystem::remove(home / "lib/thrower 1.0.0 0.so");
+    EXPECT_TRUE(runSource(program).hasSucceeded);
+}
+
+class ProbeLibrary : public NativeLibraries {
+protected:
+    ProbeLibrary() { install("Probe.so", "Probe"); }
+
+    /// `callback` is the body of the method that the library calls back.
+    static Outcome run(const std::string& main, const std::string& callback = "return text;")
+    {
+        return runSource("using Library.Tests; class A { public static void main(String[] args) {" + main +
+                         "} static String back(int small, String text, long large) {" + callback + "} }");
+    }
+};
+
+TEST_F(ProbeLibrary, PassesArgumentsAndResultsBothWays)
+{
+    const Outcome outcome = run(R"(
+        String[] words = Probe.words();
+        Stream.out.writeLine(words[0] + words[1]);
+        if (Probe.ANSWER == 42) Stream.out.writeLine(Probe.call(back, Probe.greeting));)",
+                                R"(
+        Integer first = new Integer(small);
+        Long last = new Long(large);
+        return first.toString() + text + last.toString();)");
+    EXPECT_TRUE(outcome.hasSucceeded);
+    EXPECT_EQ(outcome.output, "made natively\n7hello5000000000\n");
+}
+
+TEST_F(ProbeLibrary, FailuresAcrossTheBorderStopTheProgram)
+{
+    const struct {
+        const char* main;
+        const char* callback;
+        std::string message;
+    } cases[] = {
+        {"Probe.explode();", "return text;", runtimeErrors({"exploded"})},
+        {"Probe.callFromOwnThread(back);", "return text;", "NO INTERPRETER THREAD"},
+        {"Probe.call(back, null);", "return Probe.call(back, text);", "STACK OVERFLOW"},
+        {"try { Probe.call(back, null); } catch (Exception e) { }", "throw new Exception(\"lost\"); return text;",
+         runtimeErrors({"BYTECODE ERROR ENCOUNTERED", "ERROR CALLING LIBRARY METHOD", "ERROR ENCOUNTERED"})},
+    };
+    for (const auto& [main, callback, message] : cases) {
+        const Outcome outcome = run(std::string(main) + "Stream.out.write(\"went on\");", callback);
+        EXPECT_FALSE(outcome.hasSucceeded) << main;
+        EXPECT_THAT(outcome.output, HasSubstr(message));
+        EXPECT_THAT(outcome.output, testing::Not(HasSubstr("went on")));
+    }
+}
+
+TEST_F(ProbeLibrary, ObjectsSurviveACollectorThatNeverRests)
+{
+    setenv("VELT_GC_STRESS", "1", true);
+    const Outcome outcome = run(R"(
+        Box[] boxes = new Box[50];
+        for (int i = 0; i < 50; i += 1) {
+            boxes[i] = new Box(Probe.call(back, "in"));
+            boxes[i].relabel(Probe.greeting + "!");
+        }
+        for (int round = 0; round < 20000; round += 1) {
+            Box one = boxes[round % 50];
+            Box other = new Box(one.content() + "");
+            other.relabel(one.label);
+            one.relabel(Probe.words()[0]);
+            boxes[round % 50] = other;
+        }
+        for (int k = 0; k < 50; k += 1)
+            if (boxes[k].content() + boxes[k].label != "insidehello!") Stream.out.write("damaged ");
+        Stream.out.write("done");)",
+                                "return text + \"side\";");
+    EXPECT_TRUE(outcome.hasSucceeded);
+    EXPECT_EQ(outcome.output, "done");
+}
+
+} // namespace
+} // namespace velt::test

@@ -1,0 +1,158 @@
+// A native library that does to the runtime what real ones do: it calls back, makes objects and holds on to them.
+#include "velt/Native.h"
+
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+namespace velt {
+namespace {
+
+constexpr VAccess everyone = VAccess::Public;
+
+/// Holds an object in a field of its own, and another in the attribute `label`.
+class VBox : public VObject {
+public:
+    explicit VBox(VClass* cls) : VObject(cls) {}
+
+    void gcTraverse() override
+    {
+        if (markAndTraceAttributes())
+            trace(content);
+    }
+
+    std::atomic<VObject*> content = nullptr;
+};
+
+VClass* probeClass = nullptr;
+VClass* boxClass = nullptr;
+VAttribute* labelAttribute = nullptr;
+VAttribute* answerAttribute = nullptr;
+VAttribute* greetingAttribute = nullptr;
+
+VObject* newString(const char16_t* text)
+{
+    return reinterpret_cast<VObject*>(libManager->newString(text));
+}
+
+u64 bitsOf(VObject* object)
+{
+    const Reference reference(object);
+    return load<u64>(&reference);
+}
+
+/// Calls a `String (static)(int, String, long)`, whose reference lies between two values.
+VObject* callBack(u32 methodValue, VObject* text)
+{
+    VMethodAbstract* method = methodOfValue(methodValue);
+    u8* block = libManager->allocateFrame(method);
+    store<i32>(block, 7);
+    store(block + 4, Reference(text));
+    store<i64>(block + 12, 5'000'000'000);
+    Reference result;
+    if (libManager->invokeStaticMethod(method, block, &result) != NATIVE_OK)
+        throw NativeFailure{};
+    return result.object();
+}
+
+void callBackFromOwnThread(u32 methodValue)
+{
+    VMethodAbstract* method = methodOfValue(methodValue);
+    u32 status = NATIVE_OK;
+    std::thread([&] {
+        status = libManager->invokeStaticMethod(method, libManager->allocateFrame(method), nullptr);
+    }).join();
+    if (status != NATIVE_OK)
+        throw NativeFailure{};
+}
+
+VObject* newWords()
+{
+    auto* words = static_cast<Reference*>(std::malloc(2 * sizeof(Reference)));
+    words[0] = Reference(newString(u"made "));
+    words[1] = Reference(newString(u"natively"));
+    return reinterpret_cast<VObject*>(libManager->newArray(words, 2, libManager->classId_String()));
+}
+
+void relabel(VBox& box, VObject* label)
+{
+    const u64 bits = bitsOf(label);
+    libManager->setInstanceValue64(labelAttribute, &box, &bits);
+}
+
+VType* stringType()
+{
+    return libManager->newType(libManager->classId_String());
+}
+
+VType* callbackType()
+{
+    return reinterpret_cast<VType*>(
+        libManager->newMethodRefType(stringType(), 3, libManager->newType(libManager->classId_int()), stringType(),
+                                     libManager->newType(libManager->classId_long())));
+}
+
+void declareProbe()
+{
+    answerAttribute = libManager->addStaticConstant(probeClass, everyone, libManager->classId_int(), u"ANSWER");
+    greetingAttribute = libManager->addStaticAttribute(probeClass, everyone, libManager->classId_String(), u"greeting");
+    libManager->addStaticMethod(probeClass, everyone, stringType(), u"call",
+                                nativeStaticMethod([](u32 method, VObject* text) { return callBack(method, text); }), 2,
+                                u"target", callbackType(), u"text", stringType());
+    libManager->addStaticVoidMethod(probeClass, everyone, u"callFromOwnThread",
+                                    nativeStaticMethod([](u32 method) { callBackFromOwnThread(method); }), 1, u"target",
+                                    callbackType());
+    libManager->addStaticMethod(probeClass, everyone,
+                                reinterpret_cast<VType*>(libManager->newArrayType(libManager->classId_String())),
+                                u"words", nativeStaticMethod([] { return newWords(); }), 0);
+    libManager->addStaticVoidMethod(probeClass, everyone, u"explode",
+                                    nativeStaticMethod([] { throw std::logic_error("exploded"); }), 0);
+}
+
+void declareBox()
+{
+    labelAttribute = libManager->addInstanceAttribute(boxClass, everyone, libManager->classId_String(), u"label");
+    libManager->addConstructor(boxClass, everyone,
+                               nativeInstanceMethod([](VBox& self, VObject* content) { self.content = content; }), 1,
+                               u"content", stringType());
+    libManager->addInstanceMethod(boxClass, everyone, stringType(), u"content",
+                                  nativeInstanceMethod([](VBox& self) { return self.content.load(); }), 0);
+    libManager->addInstanceVoidMethod(boxClass, everyone, u"relabel",
+                                      nativeInstanceMethod([](VBox& self, VObject* label) { relabel(self, label); }), 1,
+                                      u"label", stringType());
+}
+
+} // namespace
+
+VELT_EXPORT const char16_t* getLibInterfaceVersion()
+{
+    return u"0.9.0";
+}
+
+VELT_EXPORT void initialize(VLibInterface* runtime)
+{
+    libManager = runtime;
+}
+
+VELT_EXPORT int loadNames()
+{
+    VNamespace* tests = libManager->createChildNamespace(libManager->findGlobalNamespace(u"Library"), u"Tests");
+    probeClass = libManager->createClass(tests, u"Probe", libManager->classId_Object(), nullptr);
+    boxClass = libManager->createClass(tests, u"Box", libManager->classId_Object(),
+                                       [](VClass* cls) -> VObject* { return new VBox(cls); });
+    return 0;
+}
+
+VELT_EXPORT void loadImplementation()
+{
+    declareProbe();
+    declareBox();
+}
+
+VELT_EXPORT void initStaticAttributes()
+{
+    libManager->setStaticInt32(answerAttribute, 42);
+    libManager->setStaticUInt64(greetingAttribute, bitsOf(newString(u"hello")));
+}
+
+} // namespace velt
