@@ -7,20 +7,28 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace velt::test {
 namespace {
 
-/// The texts and then those of `more`, as the list ended by null that a new program takes.
-std::vector<char*> nullTerminated(std::vector<std::string>& texts, char** more = nullptr)
+std::vector<char*> nullTerminated(std::vector<std::string>& texts)
 {
-    std::vector<char*> list;
-    list.reserve(texts.size() + 1);
-    for (std::string& text : texts)
-        list.push_back(text.data());
-    while (more && *more)
-        list.push_back(*more++);
-    list.push_back(nullptr);
+    std::vector<char*> list(texts.size() + 1);
+    std::ranges::transform(texts, list.begin(), [](std::string& text) { return text.data(); });
     return list;
+}
+
+std::vector<std::string> environmentWith(const std::vector<std::string>& settings)
+{
+    std::vector<std::string> environment = settings;
+    for (char** own = environ; *own; ++own) {
+        const std::string_view setting = *own;
+        const std::string_view name = setting.substr(0, setting.find('=') + 1);
+        if (std::ranges::none_of(settings, [&](const std::string& given) { return given.starts_with(name); }))
+            environment.emplace_back(setting);
+    }
+    return environment;
 }
 
 int statusOf(pid_t child)
@@ -49,10 +57,10 @@ ProcessResult runProcess(std::vector<std::string> command, const ProcessOptions&
     if (!options.workingDirectory.empty())
         posix_spawn_file_actions_addchdir_np(&actions, options.workingDirectory.c_str());
 
-    std::vector<std::string> settings = options.environment;
+    std::vector<std::string> environment = environmentWith(options.environment);
     pid_t child = 0;
     const int error = posix_spawnp(&child, command.front().c_str(), &actions, nullptr, nullTerminated(command).data(),
-                                   nullTerminated(settings, environ).data());
+                                   nullTerminated(environment).data());
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0)
         throw std::system_error(error, std::generic_category(), command.front());

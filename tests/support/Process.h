@@ -10,7 +10,7 @@ namespace velt::test {
 struct ProcessOptions {
     /// Empty for that of the test.
     std::filesystem::path workingDirectory = {};
-    /// Settings of the form NAME=value, which go before those of the test's own environment.
+    /// Settings of the form NAME=value, which replace those of the test's own environment.
     std::vector<std::string> environment = {};
     /// A descriptor to use as the standard output, which is then not captured.
     int standardOutput = -1;
