@@ -15,7 +15,7 @@ void createMatrixClass(VNamespace* math)
 template <class Matrix>
 void declareMatrix()
 {
-    Members members(libManager->findClass(Matrix::className));
+    Members members(classOf<Matrix>());
     members.constructor({}, [](Matrix& self) { self.values = Matrix::identity(); });
     members.constructor({u"values"}, [](Matrix& self, ArrayOf<double> values) {
         const std::size_t count = self.values.size();

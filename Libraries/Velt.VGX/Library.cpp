@@ -8,8 +8,6 @@
 namespace velt {
 namespace {
 
-constexpr const char16_t* appletClassName = u"Library.VGX.Applet";
-
 OpenWindows openWindows;
 ShutdownHook shutdownHook;
 
@@ -78,9 +76,9 @@ VELT_EXPORT int loadNames()
 
 VELT_EXPORT int loadImplementation()
 {
-    declareComponent(libManager->findClass(VComponent::className));
-    Members(libManager->findClass(appletClassName)).constructor({}, [](VApplet&) {});
-    declareBaseWindow(libManager->findClass(VBaseWindow::className));
+    declareComponent(classOf<VComponent>());
+    membersOf<VApplet>().constructor({}, [](VApplet&) {});
+    declareBaseWindow(classOf<VBaseWindow>());
     return 0;
 }
 

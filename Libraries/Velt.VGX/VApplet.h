@@ -8,6 +8,8 @@ namespace velt {
 /// It pins itself, since the runtime holds the applet in no attribute.
 class VApplet : public VAppletBase {
 public:
+    static constexpr const char16_t* className = u"Library.VGX.Applet";
+
     explicit VApplet(VClass* cls);
     /// A copy is an ordinary object, which has no host and is not pinned.
     VApplet(const VApplet& source, ObjectMap* objectMap) : VAppletBase(source, objectMap) {}

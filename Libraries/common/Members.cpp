@@ -28,10 +28,4 @@ void ShutdownHook::install(void (*action)()) const
     libManager->setStaticUInt64(attribute_, std::bit_cast<u64>(Reference(new Sentinel(action))));
 }
 
-Failure reportLibraryError(const char16_t* message)
-{
-    libManager->reportError(u"", u"", message, VErrorKind::Runtime);
-    return {};
-}
-
 } // namespace velt

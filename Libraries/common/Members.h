@@ -31,6 +31,12 @@ VObject* createObject(VClass* cls)
     return new T(cls);
 }
 
+template <class T>
+VClass* classOf()
+{
+    return libManager->findClass(classNameOf<T>);
+}
+
 /// The id of the class that a parameter or a result of type T has in Velt.
 template <class T>
 u32 classIdOf()
@@ -50,8 +56,7 @@ u32 classIdOf()
     else if constexpr (std::is_same_v<T, AnyArray>)
         return libManager->classId_Array();
     else
-        return libManager->classIdOfClass(
-            libManager->findClass(classNameOf<std::remove_cvref_t<std::remove_pointer_t<T>>>));
+        return libManager->classIdOfClass(classOf<std::remove_cvref_t<std::remove_pointer_t<T>>>());
 }
 
 template <class T>
@@ -156,6 +161,12 @@ private:
     VClass* class_;
 };
 
+template <class T>
+Members membersOf()
+{
+    return Members(classOf<T>());
+}
+
 /// No export of a library is called when the runtime shuts down. But the runtime empties the static attributes then,
 /// once the program's threads have ended, so an object that only a private one holds learns of it by its destruction.
 class ShutdownHook {
@@ -168,8 +179,5 @@ public:
 private:
     VAttribute* attribute_ = nullptr;
 };
-
-/// Prints a runtime error that does not stop the program by itself.
-Failure reportLibraryError(const char16_t* message);
 
 } // namespace velt

@@ -1,5 +1,7 @@
 #include "common/VBaseWindow.h"
 
+#include "common/Members.h"
+
 #include <utility>
 
 namespace velt {
@@ -48,9 +50,19 @@ bool VBaseWindow::openWindow(const std::shared_ptr<platform::DisplayConnection>&
     return enlist();
 }
 
+void VBaseWindow::sendInitialSize()
+{
+    // The window must be free to go if the event method deletes it.
+    auto native = window();
+    if (!native)
+        return;
+    const auto [width, height] = std::exchange(native, nullptr)->size();
+    send(ComponentEvent::Size, {static_cast<u32>(width), static_cast<u32>(height)});
+}
+
 bool VBaseWindow::enlist()
 {
-    const auto& table = *libManager->methodTableOf(libManager->findClass(className));
+    const auto& table = *libManager->methodTableOf(classOf<VBaseWindow>());
     if (table.size() <= enlistSlot)
         return false;
     libManager->invokeVoidMethod(table[enlistSlot], this, libManager->allocateFrame(table[enlistSlot]));

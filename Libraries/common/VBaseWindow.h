@@ -34,6 +34,8 @@ protected:
     /// Opens the window and gives the object its graphics. On failure, `deleteWindow` releases what it has taken.
     bool openWindow(const std::shared_ptr<platform::DisplayConnection>& connection,
                     const platform::WindowOptions& options);
+    /// The server tells only of changes.
+    void sendInitialSize();
 
 private:
     bool enlist();

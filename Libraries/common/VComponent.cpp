@@ -34,7 +34,7 @@ bool VComponent::send(ComponentEvent event, std::initializer_list<u32> arguments
 
 bool VComponent::listensTo(ComponentEvent event) const
 {
-    const auto& inherited = *libManager->methodTableOf(libManager->findClass(className));
+    const auto& inherited = *libManager->methodTableOf(classOf<VComponent>());
     return eventHandlers_[indexOf(event)] || eventMethods_[indexOf(event)] != inherited[static_cast<u32>(event)];
 }
 
@@ -54,7 +54,7 @@ bool VComponent::takeEventMethods()
 
 void VComponent::createGraphics(u32 window)
 {
-    auto* created = new VGraphics(libManager->findClass(classNameOf<VGraphics>), window);
+    auto* created = new VGraphics(classOf<VGraphics>(), window);
     const auto reference = std::bit_cast<u64>(Reference(created));
     libManager->setInstanceValue64(libManager->referenceAttributeAt(getClass(), 0), this, &reference);
     created->registerWithGc();
