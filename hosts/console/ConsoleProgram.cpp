@@ -61,6 +61,12 @@ ExitStatus dispatch(const ConsoleProgram& program, CommandLine arguments)
 
 } // namespace
 
+ExitStatus fail(std::string_view message)
+{
+    std::cerr << message << '\n';
+    return ExitStatus::Failure;
+}
+
 int runConsoleProgram(const ConsoleProgram& program, int argc, const char* const* argv)
 {
     watchOutput(program);

@@ -1,4 +1,4 @@
-// What `velt` and `veltc` share: their exit statuses, their usage text, and the care that no output is lost unnoticed.
+// What the programs share: their exit statuses, their usage text, and the care that no output is lost unnoticed.
 #pragma once
 
 #include <span>
@@ -19,6 +19,9 @@ struct ConsoleProgram {
 
 /// Answers --help itself, prints the usage after a wrong one, and fails when the standard output can't be written.
 int runConsoleProgram(const ConsoleProgram& program, int argc, const char* const* argv);
+
+/// Prints a line on the standard error stream: `return fail("velt-page: ...");`
+ExitStatus fail(std::string_view message);
 
 inline bool isOption(std::string_view argument)
 {

@@ -26,16 +26,20 @@ struct DisplayConnection::EventQueue : std::deque<XEvent> {};
 std::shared_ptr<DisplayConnection> DisplayConnection::shared()
 {
     static std::mutex mutex;
-    static std::weak_ptr<DisplayConnection> open;
+    static std::weak_ptr<DisplayConnection> latest;
 
     const std::lock_guard lock(mutex);
-    if (auto connection = open.lock())
-        return connection;
+    std::shared_ptr<DisplayConnection> connection = latest.lock();
+    if (!connection)
+        latest = connection = open();
+    return connection;
+}
+
+std::shared_ptr<DisplayConnection> DisplayConnection::open()
+{
     XInitThreads();
     Display* display = XOpenDisplay(nullptr);
-    const auto connection = display ? std::make_shared<DisplayConnection>(display) : nullptr;
-    open = connection;
-    return connection;
+    return display ? std::make_shared<DisplayConnection>(display) : nullptr;
 }
 
 DisplayConnection::DisplayConnection(Display* display) : display_(display)

@@ -22,6 +22,8 @@ class DisplayConnection {
 public:
     /// The connection that this deliverable has open, or a new one to $DISPLAY. Null when there is no display.
     static std::shared_ptr<DisplayConnection> shared();
+    /// A new connection to $DISPLAY, whose events nobody else takes. Null when there is no display.
+    static std::shared_ptr<DisplayConnection> open();
 
     explicit DisplayConnection(_XDisplay* display);
     ~DisplayConnection();
