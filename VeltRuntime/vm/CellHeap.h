@@ -73,7 +73,11 @@ public:
         swap(other);
         return *this;
     }
-    ~ExternalBuffer();
+    ~ExternalBuffer()
+    {
+        if (block_)
+            release();
+    }
 
     /// Both throw std::bad_alloc.
     static ExternalBuffer zeroed(std::size_t size);
@@ -82,6 +86,7 @@ public:
     u8* data() const { return static_cast<u8*>(block_); }
 
 private:
+    void release();
     void swap(ExternalBuffer& other) noexcept
     {
         std::swap(block_, other.block_);

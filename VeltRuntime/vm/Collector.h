@@ -4,6 +4,7 @@
 #include "model/VClassRegistry.h"
 #include "vm/Mutator.h"
 
+#include <mutex>
 #include <new>
 
 namespace velt {
@@ -19,13 +20,15 @@ void shutdownCollector();
 /// One whole collection, begun after this call.
 void collectGarbage();
 
+/// No collection runs while the lock is held.
+[[nodiscard]] std::unique_lock<std::recursive_mutex> holdOffCollections();
+/// Tells the collector of memory that an object holds besides its cell, so that it runs often enough.
+void noteAllocation(std::size_t bytes);
+
 /// Hands an object made with `new` to the collector. A second registration does nothing.
 void registerObject(VObject& object);
 void addGcRoot(VObject& object);
 void removeGcRoot(VObject& object);
-
-/// Set between a collection's snapshot and the end of its marking. It changes only while no thread is in the heap.
-inline bool gcMarking = false;
 
 /// The slow half of `storeReference`.
 void queueGcWrite(VObject& holder, void* slot, Reference value);

@@ -14,6 +14,9 @@ namespace velt {
 
 class Collector;
 
+/// Set between a collection's snapshot and the end of its marking. It changes only while no thread is in the heap.
+inline bool gcMarking = false;
+
 class Mutator {
 public:
     /// The calling thread's, or null.
@@ -28,12 +31,14 @@ public:
         CellAllocator::Claim claim(cells_, size);
         T* object = build(claim.cell());
         claim.keep();
-        object->initFlags(birthFlags_);
+        object->initFlags(gcMarking ? OBJECT_REGISTERED | OBJECT_MARKED : OBJECT_REGISTERED);
         return object;
     }
 
     /// Keeps an object that only native code holds alive, until the native method returns to the interpreter.
     void keepAlive(VObject* object);
+    void queueOverwritten(VObject& object);
+    bool hasFreeCell(std::size_t size) const { return cells_.hasFreeCell(sizeClassOf(size)); }
 
     void enterHeap();
     void leaveHeap();
@@ -44,13 +49,16 @@ public:
     bool isInterrupted() const { return isInterrupted_.load(std::memory_order_relaxed); }
 
 protected:
-    /// Makes this the calling thread's mutator, outside the heap. It is destroyed on the same thread.
-    Mutator();
-    virtual ~Mutator();
+    Mutator() = default;
+    virtual ~Mutator() = default;
+
+    /// From the one to the other this is the calling thread's mutator, at first outside the heap.
+    void attach();
+    void detach();
 
     /// Answers an interruption: lets a snapshot be taken, and waits for a collector that has fallen behind.
     void yieldToCollector();
-    /// Called on the collector's thread, while this one is outside the heap.
+    /// Called in a pause, on any thread. Null entries are allowed.
     virtual void appendRoots(std::vector<VObject*>& roots) const = 0;
 
     std::vector<VObject*> nativeRoots_;
@@ -62,7 +70,6 @@ private:
 
     std::atomic<bool> isInterrupted_ = false;
     bool isInHeap_ = false;
-    u8 birthFlags_ = OBJECT_REGISTERED;
     CellAllocator cells_;
     std::vector<VObject*> writeQueue_;
     std::vector<VObject*> newlyRegistered_;

@@ -1,12 +1,13 @@
 // The native object of every array: a block of elements of one class.
 #pragma once
 
-#include "model/VType.h"
+#include "model/VBaseClass.h"
+#include "velt/VArrayBase.h"
 #include "vm/CellHeap.h"
 
 namespace velt {
 
-class VArray final : public VObject {
+class VArray final : public VArrayBase {
 public:
     /// Takes malloc'd data over, unless it is borrowed.
     VArray(void* data, u32 length, u32 elementClassId, bool borrowed = false);
@@ -32,15 +33,18 @@ public:
     u8* data() const { return data_; }
     u32 elementClassId() const { return elementClassId_; }
     u32 elementSize() const { return elementSize_; }
-    bool holdsReferences() const { return elementOperandType_ == VOperandType::Reference; }
+    bool holdsReferences() const override { return elementOperandType_ == VOperandType::Reference; }
     Reference referenceAt(u32 index) const { return load<Reference>(data_ + index * sizeof(Reference)); }
 
 private:
+    VArray(u8* data, u32 length, const VBaseClass& element);
+    void adopt(ExternalBuffer elements);
+
     u8* data_;
     u32 length_; // This is also the storage of the attribute `length`.
     u32 elementClassId_;
     u8 elementSize_;
-    bool isBorrowed_;
+    bool isBorrowed_ = false;
     VOperandType elementOperandType_;
     ExternalBuffer ownedData_; // Empty when the elements are borrowed, or lie in the array's own cell.
 };

@@ -28,8 +28,8 @@ public:
     Reference info() const { return load<Reference>(attributes()); }
     void setInfo(std::u16string_view text);
 
-    /// Notes where it was raised, and the frames that it then left, which are given outermost first.
-    void recordFlight(const VMethodAbstract& method, u32 bytecodeIndex, std::span<const VFrame> left);
+    void recordOrigin(const VMethodAbstract& method, u32 bytecodeIndex);
+    void recordFramesLeft(std::span<const VFrame> left);
     void reportUnhandled() const;
 
 private:

@@ -204,8 +204,7 @@ bool VObject::markAndTraceAttributes()
 
 void VObject::trace(VObject* object)
 {
-    constexpr u8 traced = OBJECT_REGISTERED | OBJECT_MARKED;
-    if (object && (object->flags() & traced) != traced && !object->hasFlag(OBJECT_POOL_CONSTANT))
+    if (object && object->needsTracing())
         markQueue.add(object);
 }
 

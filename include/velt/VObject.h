@@ -86,6 +86,13 @@ public:
     /// Only for an object that no other thread can see yet.
     void initFlags(u8 flags) { flags_.store(flags, std::memory_order_relaxed); }
 
+    /// False for an object that the current collection has reached, and for a pool constant.
+    bool needsTracing() const
+    {
+        constexpr u8 traced = OBJECT_REGISTERED | OBJECT_MARKED;
+        return (flags() & traced) != traced && !hasFlag(OBJECT_POOL_CONSTANT);
+    }
+
     /// Access to a reference inside this object while the collector and a program's thread may both be at it. A
     /// reference can lie at any byte offset, where a plain store could be seen half done.
     Reference loadSharedReference(const void* slot) const;

@@ -1,0 +1,95 @@
+#include "vm/VString.h"
+
+#include "model/Execution.h"
+#include "velt/Text.h"
+#include "vm/Collector.h"
+
+namespace velt {
+namespace {
+
+// A program that keeps doubling a string meets this before it has used up the machine's memory.
+constexpr std::size_t maxLength = std::size_t{1} << 30;
+
+std::size_t bytesFor(std::size_t length)
+{
+    if (length > maxLength)
+        throw VRuntimeException(u"STRING IS TOO LONG TO ALLOCATE");
+    return (length + 1) * sizeof(char16_t);
+}
+
+VClass& stringClass()
+{
+    return VClassRegistry::classAt(coreClasses::String);
+}
+
+} // namespace
+
+VString::VString(ObjectSite site, std::u16string_view text) : VObject(site)
+{
+    if (!text.empty())
+        setText(text);
+}
+
+VString::VString(const VString& source, ObjectMap* objectMap) : VObject(source, objectMap)
+{
+    setText(source.text_);
+}
+
+VString* VString::make(std::u16string_view text, std::u16string_view more)
+{
+    const std::size_t bytes = bytesFor(text.size() + more.size());
+    Mutator* mutator = Mutator::inHeap();
+    if (mutator && sizeof(VString) + bytes <= maxCellSize) {
+        return mutator->construct<VString>(sizeof(VString) + bytes, [&](u8* cell) {
+            auto* string = new (cell) VString(ObjectSite(&stringClass(), cell + sizeof(VString)));
+            string->fill(cell + sizeof(VString), text, more);
+            return string;
+        });
+    }
+    ExternalBuffer room = ExternalBuffer::uninitialized(bytes);
+    auto* string = makeObject<VString>(stringClass());
+    string->fill(room.data(), text, more);
+    string->longText_ = std::move(room);
+    return string;
+}
+
+VString* VString::join(std::u16string_view left, std::u16string_view right)
+{
+    const std::u16string_view start = untilTerminator(left);
+    return make(start, start.size() == left.size() ? untilTerminator(right) : std::u16string_view());
+}
+
+VObject* VString::createInstance(VClass* cls)
+{
+    return makeObject<VString>(*cls);
+}
+
+VObject* VString::copy(ObjectMap* objectMap) const
+{
+    return new VString(*this, objectMap);
+}
+
+void VString::setText(std::u16string_view text)
+{
+    ExternalBuffer room = ExternalBuffer::uninitialized(bytesFor(text.size()));
+    fill(room.data(), text, {});
+    longText_ = std::move(room);
+}
+
+void VString::fill(u8* room, std::u16string_view text, std::u16string_view more)
+{
+    auto* units = reinterpret_cast<char16_t*>(room);
+    std::size_t length = text.copy(units, text.size());
+    length += more.copy(units + length, more.size());
+    units[length] = u'\0';
+    text_ = {units, length};
+}
+
+std::unique_ptr<VObject> newPoolString(std::u16string_view text)
+{
+    auto string = std::make_unique<VString>(&stringClass(), text);
+    string->setFlag(OBJECT_POOL_CONSTANT);
+    return string;
+}
+
+} // namespace velt

@@ -1,0 +1,203 @@
+#include "vm/heap/CollectorState.h"
+
+#include "vm/Collector.h"
+
+namespace velt {
+namespace {
+
+// What a registered object is taken to weigh, with its attributes and the allocator's overhead.
+constexpr std::size_t registeredObjectBytes = 128;
+constexpr std::size_t registrationsPerCharge = 250;
+
+// How often the marker works off the barrier's queue beside the program, before it does the rest in a pause.
+constexpr int concurrentRounds = 4;
+
+void moveAll(Collector::Objects& from, Collector::Objects& to)
+{
+    to.insert(to.end(), from.begin(), from.end());
+    from.clear();
+}
+
+} // namespace
+
+void Collector::startThread()
+{
+    if (thread_.joinable())
+        return;
+    pacer.start(std::getenv("VELT_GC_STRESS") != nullptr);
+    try {
+        thread_ = std::thread([this] {
+            while (pacer.waitUntilDue())
+                attempt([this] { collect(); });
+        });
+    } catch (...) {
+        pacer.stop();
+        throw;
+    }
+}
+
+void Collector::stopThread()
+{
+    pacer.stop();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+bool Collector::collect()
+{
+    const std::lock_guard lock(collectionMutex);
+    isMarkingComplete_ = true;
+    world.pause([this](const World::Mutators& mutators) { takeSnapshot(mutators); });
+    const std::size_t rootBytes = unvisited_.size() * sizeof(Reference);
+
+    attempt([this] {
+        mark();
+        for (int round = 0; round < concurrentRounds && takeQueuedWrites(); ++round)
+            mark();
+    });
+    world.pause([this](const World::Mutators& mutators) { finishMarking(mutators); });
+    const std::size_t bornMarked = pacer.allocatedSinceSnapshot();
+
+    const std::size_t cellBytes = blocks.finishSweep();
+    sweepRegistry();
+    const std::size_t kept = cellBytes + gcObjects_.size() * registeredObjectBytes + externalBytes + rootBytes;
+    pacer.noteLiveBytes(kept - std::min(kept, bornMarked));
+    blocks.trim(2 * pacer.budget());
+    return cellBytes != 0 || !gcObjects_.empty();
+}
+
+void Collector::takeSnapshot(const World::Mutators& mutators)
+{
+    attempt([&] {
+        const std::lock_guard lock(mutex_);
+        for (Mutator* mutator : mutators) {
+            moveAll(mutator->newlyRegistered_, newlyRegistered_);
+            mutator->appendRoots(unvisited_);
+            unvisited_.insert(unvisited_.end(), mutator->nativeRoots_.begin(), mutator->nativeRoots_.end());
+        }
+        // These survive their first collection. The last one may have marked them, but its sweep didn't know them.
+        for (VObject* object : newlyRegistered_)
+            object->clearFlag(OBJECT_MARKED);
+        unvisited_.insert(unvisited_.end(), newlyRegistered_.begin(), newlyRegistered_.end());
+        moveAll(newlyRegistered_, gcObjects_);
+        unvisited_.insert(unvisited_.end(), gcRoots_.begin(), gcRoots_.end());
+        appendStaticRoots();
+    });
+    gcMarking = true;
+    pacer.noteSnapshot();
+}
+
+void Collector::appendStaticRoots()
+{
+    for (const auto& descriptor : VClassRegistry::classTable()) {
+        const VClass* cls = descriptor->asClass();
+        if (!cls || !cls->staticMemory())
+            continue;
+        for (u32 i = 0; i < cls->referenceStaticCount(); ++i)
+            unvisited_.push_back(load<Reference>(cls->staticMemory() + i * sizeof(Reference)).object());
+    }
+}
+
+void Collector::mark()
+{
+    for (VObject* object : unvisited_) {
+        if (object)
+            object->gcTraverse();
+    }
+    unvisited_.clear();
+}
+
+bool Collector::takeQueuedWrites()
+{
+    const std::lock_guard lock(mutex_);
+    moveAll(gcWriteQueue_, unvisited_);
+    return !unvisited_.empty();
+}
+
+void Collector::finishMarking(const World::Mutators& mutators)
+{
+    attempt([&] {
+        for (Mutator* mutator : mutators)
+            acceptWrites(mutator->writeQueue_);
+        takeQueuedWrites();
+        mark();
+    });
+    unvisited_.clear();
+    for (Mutator* mutator : mutators)
+        mutator->cells_.abandon();
+    blocks.beginSweep(isMarkingComplete_);
+    gcMarking = false;
+}
+
+void Collector::sweepRegistry()
+{
+    std::erase_if(gcObjects_, [this](VObject* object) {
+        if (survivesSweep(*object, isMarkingComplete_))
+            return false;
+        delete object;
+        return true;
+    });
+}
+
+template <class Step>
+void Collector::attempt(Step step) noexcept
+{
+    try {
+        step();
+    } catch (...) {
+        reportCurrentException();
+        isMarkingComplete_ = false;
+    }
+}
+
+void Collector::noteAllocation(std::size_t bytes)
+{
+    if (pacer.noteAllocation(bytes) && Mutator::current())
+        Mutator::current()->interrupt();
+}
+
+void Collector::registerObject(VObject& object)
+{
+    if (object.hasFlag(OBJECT_POOL_CONSTANT) || object.hasFlag(OBJECT_REGISTERED))
+        return;
+    // In this order, since the marker passes by whatever is both registered and marked.
+    object.clearFlag(OBJECT_MARKED);
+    if (!object.setFlag(OBJECT_REGISTERED))
+        return;
+
+    Mutator* mutator = Mutator::inHeap();
+    if (!mutator) {
+        const std::lock_guard lock(mutex_);
+        return newlyRegistered_.push_back(&object);
+    }
+    mutator->newlyRegistered_.push_back(&object);
+    if (mutator->newlyRegistered_.size() % registrationsPerCharge == 0)
+        noteAllocation(registrationsPerCharge * registeredObjectBytes);
+}
+
+void Collector::setPinned(VObject& object, bool isPinned)
+{
+    const std::lock_guard lock(mutex_);
+    if (isPinned) {
+        gcRoots_.insert(&object);
+        object.setFlag(OBJECT_PINNED);
+    } else {
+        gcRoots_.erase(&object);
+        object.clearFlag(OBJECT_PINNED);
+    }
+}
+
+void Collector::acceptWrites(Objects& writeQueue)
+{
+    const std::lock_guard lock(mutex_);
+    moveAll(writeQueue, gcWriteQueue_);
+}
+
+void Collector::acceptRegistrations(Objects& registered)
+{
+    noteAllocation(registered.size() % registrationsPerCharge * registeredObjectBytes);
+    const std::lock_guard lock(mutex_);
+    moveAll(registered, newlyRegistered_);
+}
+
+} // namespace velt

@@ -1,0 +1,113 @@
+// The instructions that compute: one template for each family, over the operator, the type and where the operands lie.
+// The left operand is register `b` and the right one register `c`; a constant takes the place of `c`.
+#pragma once
+
+#include "vm/interpreter/Dispatch.h"
+#include "vm/interpreter/Operators.h"
+
+#include <optional>
+
+namespace velt {
+
+enum class Operands : u8 { TwoRegisters, ConstantRight, ConstantLeft };
+
+namespace handlers {
+
+template <class T, Operands operands>
+[[gnu::always_inline]] inline std::pair<T, T> fetch(const Instruction* at, Registers registers)
+{
+    const T first = registers.get<T>(at->b);
+    if constexpr (operands == Operands::TwoRegisters)
+        return {first, registers.get<T>(at->c())};
+    else if constexpr (operands == Operands::ConstantRight)
+        return {first, at->constant<T>()};
+    else
+        return {at->constant<T>(), first};
+}
+
+template <class Operation, class T, Operands operands>
+u32 compute(const Instruction* at, Registers registers, VExecutionContext& context)
+{
+    const auto [left, right] = fetch<T, operands>(at, registers);
+    if constexpr (operators::needsNonzeroDivisor<Operation>) {
+        if (right == 0) [[unlikely]]
+            return context.raiseException(at, coreClasses::ExceptionDivideByZero, u"DIVIDE BY ZERO ERROR");
+    }
+    return produce(Operation{}(left, right), at, registers, context);
+}
+
+template <class Test, class T, Operands operands, bool jumpsWhen>
+u32 branch(const Instruction* at, Registers registers, VExecutionContext& context)
+{
+    const auto [left, right] = fetch<T, operands>(at, registers);
+    if (Test{}(left, right) == jumpsWhen)
+        return pollAndDispatch(at->advancedBy(at->a), registers, context);
+    return dispatch(at + 1, registers, context);
+}
+
+template <class Operation, class T>
+u32 transform(const Instruction* at, Registers registers, VExecutionContext& context)
+{
+    return produce(Operation{}(registers.get<T>(at->b)), at, registers, context);
+}
+
+} // namespace handlers
+
+/// The same test as an instruction that jumps; index 1 jumps when the test holds, index 0 when it doesn't.
+using BranchHandlers = std::array<Handler, 2>;
+
+/// The handlers of one operator for one type, by `Operands`.
+struct BinaryOperation {
+    u32 operandWidth;
+    u32 resultWidth;
+    std::array<Handler, 3> compute;
+    /// Only for a test.
+    std::array<BranchHandlers, 3> branch;
+};
+
+struct UnaryOperation {
+    u32 operandWidth;
+    u32 resultWidth;
+    /// Null when the register holds the result already.
+    Handler handler;
+    /// The same for a constant.
+    u64 (*fold)(u64 bits);
+};
+
+template <class Operation, class T>
+inline constexpr BinaryOperation arithmetic{sizeof(T),
+                                            sizeof(T),
+                                            {handlers::compute<Operation, T, Operands::TwoRegisters>,
+                                             handlers::compute<Operation, T, Operands::ConstantRight>,
+                                             handlers::compute<Operation, T, Operands::ConstantLeft>},
+                                            {}};
+
+template <class Test, class T, Operands operands>
+inline constexpr BranchHandlers branchesOf{handlers::branch<Test, T, operands, false>,
+                                           handlers::branch<Test, T, operands, true>};
+
+/// A constant on the left of a test is rare, and is moved into a register.
+template <class Test, class T>
+inline constexpr BinaryOperation comparison{
+    sizeof(T),
+    sizeof(bool),
+    {handlers::compute<Test, T, Operands::TwoRegisters>, handlers::compute<Test, T, Operands::ConstantRight>},
+    {branchesOf<Test, T, Operands::TwoRegisters>, branchesOf<Test, T, Operands::ConstantRight>}};
+
+/// For operands of 1, 2, 4 and 8 bytes.
+using SizedOperation = std::array<const BinaryOperation*, 4>;
+
+template <class Operation>
+inline constexpr SizedOperation bitwise{&arithmetic<Operation, u8>, &arithmetic<Operation, u16>,
+                                        &arithmetic<Operation, u32>, &arithmetic<Operation, u64>};
+
+template <class Operation, class T>
+inline constexpr UnaryOperation unaryOperation{sizeof(T), sizeof(Operation{}(T{})), handlers::transform<Operation, T>,
+                                               [](u64 bits) { return bitsOf(Operation{}(load<T>(&bits))); }};
+
+/// The conversion that the operand of OP_CAST names.
+std::optional<UnaryOperation> castPrimitiveOperand(u8 castCode);
+/// Cuts a number down to a narrower width.
+UnaryOperation truncation(u32 width);
+
+} // namespace velt

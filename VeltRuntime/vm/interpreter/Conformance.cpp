@@ -1,0 +1,31 @@
+#include "vm/interpreter/Conformance.h"
+
+#include "velt/Text.h"
+
+namespace velt {
+
+std::optional<Reference> conformTo(Reference reference, const VInterface& type)
+{
+    VObject* object = reference.object();
+    if (!object || object->getClass() == &type)
+        return Reference(object);
+    if (!object->getClass()->inheritsFrom(type.classId()))
+        return std::nullopt;
+    return Reference(object, type.asClass() ? 0 : object->getClass()->interfaceOffset(type.classId()));
+}
+
+Reference conformed(Reference reference, const VInterface& type)
+{
+    if (const std::optional<Reference> checked = conformTo(reference, type))
+        return *checked;
+    throw VRuntimeException(concatStrings(u"AN OBJECT OF CLASS '", reference.object()->getClass()->name(),
+                                          u"' IS USED AS '", type.name(), u"'"));
+}
+
+bool haveSameRepresentation(u32 firstClassId, u32 secondClassId)
+{
+    return firstClassId == secondClassId || (operandTypeOf(firstClassId) == VOperandType::Reference &&
+                                             operandTypeOf(secondClassId) == VOperandType::Reference);
+}
+
+} // namespace velt

@@ -1,0 +1,83 @@
+#include "vm/interpreter/Control.h"
+
+#include "velt/Text.h"
+#include "vm/VException.h"
+#include "vm/VString.h"
+#include "vm/interpreter/Dispatch.h"
+
+namespace velt {
+namespace {
+
+template <class Key>
+[[gnu::noinline]] u32 findJump(const std::unordered_map<Key, u32>& cases, Key key, u32 fallback)
+{
+    const auto found = cases.find(key);
+    return found == cases.end() ? fallback : found->second;
+}
+
+} // namespace
+
+namespace handlers {
+
+u32 jump(const Instruction* at, Registers registers, VExecutionContext& context)
+{
+    return pollAndDispatch(at->advancedBy(at->a), registers, context);
+}
+
+// A switch only ever jumps forward, so it needs no poll.
+
+u32 switchDense(const Instruction* at, Registers registers, VExecutionContext& context)
+{
+    const auto& table = at->operand<const SwitchTable>();
+    const u64 index = registers.get<u64>(at->b) - table.firstKey;
+    return dispatch(at->advancedBy(index < table.dense.size() ? table.dense[index] : table.fallback), registers,
+                    context);
+}
+
+u32 switchSparse(const Instruction* at, Registers registers, VExecutionContext& context)
+{
+    const auto& table = at->operand<const SwitchTable>();
+    return dispatch(at->advancedBy(findJump(table.sparse, registers.get<u64>(at->b), table.fallback)), registers,
+                    context);
+}
+
+u32 switchString(const Instruction* at, Registers registers, VExecutionContext& context)
+{
+    const auto& table = at->operand<const SwitchTable>();
+    const auto* string = static_cast<const VString*>(registers.object(at->b));
+    if (!string)
+        return raiseNullReference(at, context, u"NULL STRING REFERENCE ENCOUNTERED FOR SWITCH CONTROL STATEMENT");
+    return dispatch(at->advancedBy(findJump(table.byText, untilTerminator(string->text()), table.fallback)), registers,
+                    context);
+}
+
+u32 throwException(const Instruction* at, Registers registers, VExecutionContext& context)
+{
+    VObject* object = registers.object(at->b);
+    if (!object)
+        return raiseNullReference(at, context, u"ATTEMPTED TO THROW A NULL OBJECT REFERENCE");
+    // A native library can derive a class from `Exception` and give it a factory that makes something else.
+    auto* exception = objectAs<VException>(object);
+    if (!exception)
+        throw VRuntimeException(u"INVALID EXCEPTION OBJECT TYPE ENCOUNTERED");
+    return context.dispatchException(at, *exception, true);
+}
+
+u32 endFinally(const Instruction* at, Registers registers, VExecutionContext& context)
+{
+    auto* waiting = static_cast<VException*>(registers.object(at->b));
+    if (!waiting)
+        return dispatch(at + 1, registers, context);
+    registers.set(at->b, Reference());
+    return context.dispatchException(at, *waiting, false);
+}
+
+u32 checkNotNull(const Instruction* at, Registers registers, VExecutionContext& context)
+{
+    if (registers.get<Reference>(at->b).isNull())
+        return raiseNullReference(at, context, at->constant<const char16_t*>());
+    return dispatch(at + 1, registers, context);
+}
+
+} // namespace handlers
+} // namespace velt

@@ -1,0 +1,143 @@
+// What the operators and casts of the primitives compute. None of it is undefined for any operand.
+#pragma once
+
+#include "velt/Reference.h"
+
+#include <concepts>
+#include <functional>
+#include <limits>
+
+namespace velt::operators {
+
+/// The type in which a T is computed, so that integers wrap.
+template <class T>
+using Wrapping = std::conditional_t<std::is_floating_point_v<T>, T, std::conditional_t<sizeof(T) == 8, u64, u32>>;
+
+template <class Operation>
+struct Wrapped {
+    template <class T>
+    T operator()(T left, T right) const
+    {
+        return static_cast<T>(Operation{}(static_cast<Wrapping<T>>(left), static_cast<Wrapping<T>>(right)));
+    }
+};
+
+using Add = Wrapped<std::plus<>>;
+using Subtract = Wrapped<std::minus<>>;
+using Multiply = Wrapped<std::multiplies<>>;
+using BitAnd = Wrapped<std::bit_and<>>;
+using BitOr = Wrapped<std::bit_or<>>;
+using BitXor = Wrapped<std::bit_xor<>>;
+
+/// The processor traps on the smallest integer divided by -1, while Velt wraps.
+template <class T>
+bool isMinusOne(T value)
+{
+    return std::signed_integral<T> && value == static_cast<T>(-1);
+}
+
+/// Never sees a zero divisor, and neither does Remainder.
+struct Divide {
+    template <class T>
+    T operator()(T left, T right) const
+    {
+        return isMinusOne(right) ? Subtract{}(T{}, left) : static_cast<T>(left / right);
+    }
+};
+
+struct Remainder {
+    template <class T>
+    T operator()(T left, T right) const
+    {
+        return isMinusOne(right) ? T{} : static_cast<T>(left % right);
+    }
+};
+
+template <class Operation>
+constexpr bool needsNonzeroDivisor = std::same_as<Operation, Divide> || std::same_as<Operation, Remainder>;
+
+/// Both directions fill with zeros. Up to 32 bits the count is taken modulo 32.
+template <bool isLeft>
+struct Shift {
+    template <std::unsigned_integral T>
+    T operator()(T value, T distance) const
+    {
+        const u32 count = sizeof(T) == 8 ? static_cast<u32>(distance) : distance % 32;
+        if (count >= 64)
+            return 0;
+        return static_cast<T>(isLeft ? Wrapping<T>{value} << count : Wrapping<T>{value} >> count);
+    }
+};
+
+using ShiftLeft = Shift<true>;
+using ShiftRight = Shift<false>;
+
+using Equal = std::equal_to<>;
+using NotEqual = std::not_equal_to<>;
+using Less = std::less<>;
+using LessOrEqual = std::less_equal<>;
+using Greater = std::greater<>;
+using GreaterOrEqual = std::greater_equal<>;
+using LogicalAnd = std::logical_and<>;
+using LogicalOr = std::logical_or<>;
+
+/// A null reference can carry an interface offset.
+template <bool expected>
+struct NullTest {
+    bool operator()(Reference tested, Reference) const { return tested.isNull() == expected; }
+};
+
+template <class Operation>
+struct ByOne {
+    template <class T>
+    T operator()(T value) const
+    {
+        return Operation{}(value, T{1});
+    }
+};
+
+using Increment = ByOne<Add>;
+using Decrement = ByOne<Subtract>;
+
+struct Negate {
+    template <class T>
+    T operator()(T value) const
+    {
+        if constexpr (std::floating_point<T>)
+            return -value;
+        else
+            return Subtract{}(T{}, value);
+    }
+};
+
+/// Truncates. What doesn't fit, NaN included, gives the smallest signed or the largest unsigned value.
+template <std::integral To>
+To truncated(double value)
+{
+    using Limits = std::numeric_limits<To>;
+    if constexpr (sizeof(To) < sizeof(i32)) {
+        return static_cast<To>(truncated<i32>(value));
+    } else {
+        constexpr double end = 2.0 * static_cast<double>(Limits::max() / 2 + 1);
+        if constexpr (std::is_signed_v<To>)
+            return value >= -end && value < end ? static_cast<To>(value) : Limits::min();
+        else
+            return value > -1.0 && value < end ? static_cast<To>(value) : Limits::max();
+    }
+}
+
+template <class To>
+struct Convert {
+    template <class From>
+    To operator()(From value) const
+    {
+        if constexpr (std::floating_point<From> && std::integral<To>)
+            return truncated<To>(value);
+        else if constexpr (std::integral<From> && std::floating_point<To>)
+            return static_cast<To>(static_cast<double>(value)); // A long is rounded twice on its way to a float.
+        else
+            return static_cast<To>(value);
+    }
+};
+
+} // namespace velt::operators

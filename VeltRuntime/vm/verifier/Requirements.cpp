@@ -1,0 +1,126 @@
+// What an instruction may ask of its operands, on the stack and in the code.
+#include "vm/verifier/Translator.h"
+
+#include "velt/Text.h"
+#include "vm/interpreter/Data.h"
+
+namespace velt {
+
+using Kind = ValueType::Kind;
+
+void Translator::require(std::size_t depth, const VType& type)
+{
+    if (type.isVoid())
+        refuse(u"INVALID VOID TYPE ENCOUNTERED");
+    if (type.isReference())
+        requireInstance(depth, type.classId());
+    else if (type.classId() == coreClasses::methodId)
+        requireMethod(depth);
+    else
+        requireNumber(depth, type.getValueSize());
+
+    // The value of an assignment is used with the type that was written, which a new array of arrays doesn't show.
+    const ValueType& actual = stack_->at(depth).type;
+    if (type.getElementType() && actual.kind == Kind::Typed)
+        stack_->setType(depth, ValueType::of(type));
+}
+
+void Translator::requireNumber(std::size_t depth, u32 width)
+{
+    const ValueType& actual = stack_->at(depth).type;
+    if (actual.isReference())
+        refuse(u"A REFERENCE IS USED AS A NUMBER");
+    if (actual.width > width)
+        stack_->convert(depth, ValueType::number(width), truncation(width).handler);
+}
+
+void Translator::requireMethod(std::size_t depth)
+{
+    const ValueType& actual = stack_->at(depth).type;
+    if (actual.kind != Kind::Method && !actual.isAlwaysZero())
+        refuse(u"METHOD REFERENCE TYPE EXPECTED ERROR");
+    locals_.noteUseOfMethod();
+}
+
+void Translator::requireReference(std::size_t depth)
+{
+    const ValueType& actual = stack_->at(depth).type;
+    if (actual.kind == Kind::Method) {
+        // The type rules accept a method reference as an `Object`, so it becomes one.
+        requireMethod(depth);
+        stack_->convert(depth, ValueType::object(coreClasses::Method), handlers::boxMethod);
+    } else if (!actual.isReference() && actual.kind != Kind::Null) {
+        refuse(u"OBJECT REFERENCE TYPE EXPECTED ERROR");
+    }
+}
+
+void Translator::requireInstance(std::size_t depth, u32 classId)
+{
+    requireReference(depth);
+    const ValueType actual = stack_->at(depth).type;
+    const VInterface& wanted = *VClassRegistry::at(classId).asInterface();
+    if (actual.isInstanceOf(wanted)) {
+        if (!wanted.asClass() && actual.kind != Kind::Null)
+            stack_->setType(depth, ValueType::object(classId));
+        return;
+    }
+    const bool areClasses = actual.kind == Kind::Typed && actual.descriptor().asClass() && wanted.asClass();
+    if (areClasses && !wanted.inheritsFrom(actual.classId))
+        refuse(
+            concatStrings(u"AN OBJECT OF CLASS '", actual.descriptor().name(), u"' IS USED AS '", wanted.name(), u"'"));
+    stack_->convert(depth, ValueType::object(classId), handlers::conform, bitsOf(&wanted));
+}
+
+void Translator::requireArguments(const VMethodAbstract& callee)
+{
+    std::size_t depth = callee.parameters().size();
+    for (const VParameter& parameter : callee.parameters())
+        require(--depth, *parameter.type);
+}
+
+bool Translator::mayAccess(const VClassMember& member) const
+{
+    return isAccessible(method_.owner().classId(), member.owner().classId(), member.access());
+}
+
+void Translator::requireAccess(const VClassMember& member) const
+{
+    if (!mayAccess(member))
+        refuse(concatStrings(u"ACCESS DENIED TO '", member.owner().name(), u'.', member.name(), u"'"));
+}
+
+VOperand Translator::self() const
+{
+    if (method_.isStatic())
+        refuse(u"A STATIC METHOD HAS NO CURRENT OBJECT");
+    return {ValueType::object(method_.owner().classId()), false, 0};
+}
+
+const VMethodAbstract& Translator::methodOperand() const
+{
+    const VMethodAbstract* method = VClassRegistry::methodAt(static_cast<u32>(current().operand));
+    if (!method)
+        refuse(u"THE OPERAND NAMES NO METHOD");
+    requireAccess(*method);
+    return *method;
+}
+
+const VAttribute& Translator::attributeOperand(bool isStatic) const
+{
+    const VAttribute* attribute = VClassRegistry::attributeAt(static_cast<u32>(current().operand));
+    if (!attribute || attribute->type().isVoid())
+        refuse(u"THE OPERAND NAMES NO ATTRIBUTE");
+    if (attribute->isStatic() != isStatic)
+        refuse(isStatic ? u"ATTRIBUTE IS NOT STATIC" : u"ATTRIBUTE IS STATIC");
+    requireAccess(*attribute);
+    return *attribute;
+}
+
+const VBaseClass& Translator::classOperand(u64 classId) const
+{
+    if (classId == coreClasses::voidId || classId >= VClassRegistry::classTable().size())
+        refuse(u"THE OPERAND NAMES NO CLASS");
+    return VClassRegistry::at(static_cast<u32>(classId));
+}
+
+} // namespace velt

@@ -1,0 +1,126 @@
+// Making arrays, and reaching their elements.
+#include "vm/verifier/Translator.h"
+
+#include "vm/interpreter/Arrays.h"
+
+namespace velt {
+namespace {
+
+using handlers::IndexForm;
+using Kind = ValueType::Kind;
+
+IndexForm formOf(const VOperand& index)
+{
+    return index.isConstant ? IndexForm::Constant : IndexForm::InRegister;
+}
+
+/// A class whose values are of the same kind and width as this one.
+u32 classAlike(const ValueType& value)
+{
+    if (value.kind == Kind::Null)
+        return coreClasses::voidId;
+    if (value.isReference())
+        return coreClasses::Object;
+    if (value.kind == Kind::Method)
+        return coreClasses::methodId;
+    constexpr std::array<u32, 4> byWidth{coreClasses::byteId, coreClasses::ushortId, coreClasses::uintId,
+                                         coreClasses::ulongId};
+    return byWidth[static_cast<std::size_t>(std::countr_zero(value.width))];
+}
+
+/// The type of an array or a method whose element type or signature is known.
+TypePtr compoundTypeOf(const ValueType& value)
+{
+    if (!value.expected)
+        return nullptr;
+    return value.kind == Kind::Method ? value.expected->clone() : std::make_unique<VTypeArray>(value.expected->clone());
+}
+
+} // namespace
+
+const VType& Translator::plainType(u64 classId)
+{
+    const VType*& type = plainTypes_[classOperand(classId).classId()];
+    if (!type)
+        type = &keep(makeType(static_cast<u32>(classId)));
+    return *type;
+}
+
+void Translator::newArray(Index length)
+{
+    const VType& element = plainType(current().operand);
+    requireNumber(0, sizeof(u32));
+    stack_->produce(1, ValueType::object(coreClasses::Array, &element),
+                    {handlers::newArray, 0, stack_->registerOf(0), halves(element.classId(), length == Index::Signed)});
+}
+
+void Translator::initArray()
+{
+    const auto count = static_cast<u32>(current().operand);
+    const VType& plain = plainType(current().secondOperand);
+    // The operand says only `Array` or `method` for such elements, but the elements themselves may say more.
+    const bool isCompound = plain.classId() == coreClasses::Array || plain.classId() == coreClasses::methodId;
+    const VType* element = &plain;
+    for (u32 depth = 0; depth < count; ++depth) {
+        require(depth, plain);
+        if (TypePtr type = isCompound && element == &plain ? compoundTypeOf(stack_->at(depth).type) : nullptr)
+            element = &keep(std::move(type));
+    }
+    stack_->moveHome(0, count);
+    const Register first = count != 0 ? stack_->homeOf(count - 1) : 0;
+    stack_->produce(count, ValueType::object(coreClasses::Array, element),
+                    {handlers::initArray, 0, first, halves(plain.classId(), count)});
+}
+
+const VType* Translator::requireSubscript()
+{
+    requireNumber(0, sizeof(u32));
+    requireInstance(1, coreClasses::Array);
+    const VType* element = stack_->at(1).type.expected;
+    noteDecision(element);
+    return element && !element->isVoid() ? element : nullptr;
+}
+
+void Translator::loadElement(VStorageKind storage)
+{
+    const VType* element = requireSubscript();
+    const Register array = stack_->registerOf(1);
+    if (element && element->storageKind() == storage) {
+        const VOperand& index = stack_->at(0);
+        const Handler handler = handlers::loadElement(element->getValueSize(), formOf(index));
+        return stack_->produce(2, ValueType::of(*element),
+                               {handler, 0, array, halves(static_cast<u32>(index.value), element->classId())});
+    }
+
+    const bool isReference = storage == VStorageKind::Reference;
+    ValueType result = isReference ? ValueType{Kind::AnyReference, sizeof(Reference)} : ValueType::number(sizeof(u64));
+    if (stack_->at(1).type.kind == Kind::Null)
+        result = {};
+    const u32 alike = isReference ? coreClasses::Object : coreClasses::voidId;
+    stack_->produce(2, result, {handlers::loadAnyElement, 0, array, halves(stack_->registerOf(0), alike)});
+}
+
+void Translator::storeElement()
+{
+    const VType* element = requireSubscript();
+    const ValueType value = stack_->at(2).type;
+    // Whether such an object may be stored depends on what the array really holds.
+    const bool isDoubtful = element && element->isReference() && value.isReference() &&
+                            !value.isInstanceOf(*VClassRegistry::at(element->classId()).asInterface());
+    if (element && !isDoubtful) {
+        require(2, *element);
+        const IndexForm form = formOf(stack_->at(0));
+        const Handler handler = element->isReference() ? handlers::storeReferenceElement(form)
+                                                       : handlers::storeElement(element->getValueSize(), form);
+        stack_->emit({handler, stack_->registerOf(2), stack_->registerOf(1),
+                      halves(static_cast<u32>(stack_->at(0).value), element->classId())});
+    } else {
+        if (value.kind == Kind::Method)
+            requireMethod(2);
+        stack_->emit({handlers::storeAnyElement, stack_->registerOf(2), stack_->registerOf(1),
+                      halves(stack_->registerOf(0), classAlike(value))});
+    }
+    stack_->popOperands(2);
+}
+
+} // namespace velt

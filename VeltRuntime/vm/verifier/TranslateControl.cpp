@@ -1,0 +1,201 @@
+// Jumps, switches and exceptions.
+#include "vm/verifier/Translator.h"
+
+#include "platform/NativeStack.h"
+#include "vm/interpreter/Control.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace velt {
+namespace {
+
+// Compiled code carries no operand across a jump that it will use. This bounds what other code makes us remember.
+constexpr std::size_t mostOperandsAcrossJump = 64;
+
+/// The sections of a switch leave operands behind, so paths may well disagree. The block then gets none at all.
+std::vector<ValueType> merged(const std::vector<ValueType>& earlier, std::vector<ValueType> later)
+{
+    if (earlier.size() != later.size())
+        return {};
+    for (std::size_t i = 0; i < later.size(); ++i) {
+        const std::optional<ValueType> type = joined(earlier[i], later[i]);
+        if (!type)
+            return {};
+        later[i] = *type;
+    }
+    return later;
+}
+
+/// An array is faster than hashing, and is worth it while most of it would be in use.
+void makeDenseIfCompact(SwitchTable& table)
+{
+    constexpr u64 slack = 256;
+    if (table.sparse.empty())
+        return;
+    const auto [lowest, highest] = std::ranges::minmax_element(table.sparse);
+    if (highest->first - lowest->first > 4 * table.sparse.size() + slack)
+        return;
+    table.firstKey = lowest->first;
+    table.dense.assign(highest->first - lowest->first + 1, table.fallback);
+    for (const auto& [key, target] : std::exchange(table.sparse, {}))
+        table.dense[key - table.firstKey] = target;
+}
+
+} // namespace
+
+/// Gives whether the block is now entered in a way that it wasn't before.
+bool Translator::mergeInto(Label target)
+{
+    const bool keepsOperands = stack_->size() <= mostOperandsAcrossJump && !listing_.ignoresOperandsAt(target);
+    std::vector<ValueType> types = keepsOperands ? stack_->types() : std::vector<ValueType>();
+    const auto [entry, isNew] = entryStacks_.try_emplace(target, types);
+    if (!isNew)
+        types = merged(entry->second, std::move(types));
+    stack_->moveHome(0, types.size());
+    return std::exchange(entry->second, types) != types || isNew;
+}
+
+void Translator::flowTo(Label target)
+{
+    if (mergeInto(target) && target <= position_)
+        mustWalkAgain_ = true;
+}
+
+void Translator::endBlock(const Instruction& last)
+{
+    stack_->emit(last);
+    isReachable_ = false;
+}
+
+void Translator::jump()
+{
+    const auto target = static_cast<Label>(current().operand);
+    flowTo(target);
+    if (target != position_ + 1)
+        code_->emitJump(target, stack_->origin());
+    isReachable_ = false;
+}
+
+void Translator::jumpIf(bool condition)
+{
+    requireNumber(0, sizeof(bool));
+    stack_->moveHome(1, std::min(stack_->size(), mostOperandsAcrossJump + 1));
+    if (stack_->at(0).isConstant) {
+        const bool jumps = (stack_->at(0).value != 0) == condition;
+        stack_->popOperands(1);
+        return jumps ? jump() : nothing();
+    }
+    if (!code_->hasJustTested(stack_->registerOf(0))) {
+        pushNull();
+        emitBinary(comparison<operators::NotEqual, u8>);
+    }
+    stack_->popOperands(1);
+    code_->branchOnResult(condition, static_cast<Label>(current().operand));
+    flowTo(static_cast<Label>(current().operand));
+}
+
+void Translator::switchIntegral()
+{
+    requireNumber(0, sizeof(u64));
+    const auto& map = static_cast<const VSwitchMapIntegral&>(*method_.switchMaps[current().operand]);
+    auto table = std::make_unique<SwitchTable>();
+    table->fallback = listing_.caseTarget(position_, map.fallbackJump());
+    for (const auto& [key, jump] : map.cases)
+        table->sparse.emplace(key, listing_.caseTarget(position_, jump));
+    makeDenseIfCompact(*table);
+    const Handler handler = table->sparse.empty() ? handlers::switchDense : handlers::switchSparse;
+    emitSwitch(handler, std::move(table));
+}
+
+void Translator::switchString()
+{
+    requireInstance(0, coreClasses::String);
+    const auto& map = static_cast<const VSwitchMapString&>(*method_.switchMaps[current().operand]);
+    auto table = std::make_unique<SwitchTable>();
+    table->fallback = listing_.caseTarget(position_, map.fallbackJump());
+    for (const auto& [key, jump] : map.cases)
+        table->byText.emplace(key, listing_.caseTarget(position_, jump));
+    emitSwitch(handlers::switchString, std::move(table));
+}
+
+void Translator::emitSwitch(Handler handler, std::unique_ptr<SwitchTable> table)
+{
+    stack_->moveHome(1, std::min(stack_->size(), mostOperandsAcrossJump + 1));
+    const Register key = stack_->registerOf(0);
+    const InstructionOrigin origin = stack_->origin();
+    stack_->popOperands(1);
+    table->forEachTarget([this](Label target) { flowTo(target); });
+    code_->emitSwitch(handler, key, std::move(table), origin);
+    isReachable_ = false;
+}
+
+void Translator::throwException()
+{
+    requireInstance(0, coreClasses::Exception);
+    endBlock({handlers::throwException, 0, stack_->registerOf(0)});
+}
+
+void Translator::endFinally()
+{
+    const auto waiting = waitingByEnd_.find(position_);
+    if (waiting == waitingByEnd_.end())
+        refuse(u"NULL FINALLY BLOCK POINTER ENCOUNTERED");
+    stack_->emit({handlers::endFinally, 0, waiting->second});
+}
+
+/// Lists the routes so that the first one that fits an exception is the one to take.
+void Translator::addRoutes(const VExHandlerMaps& maps)
+{
+    if (platform::nativeStackIsLow())
+        refuse(u"THE TRY STATEMENTS ARE NESTED TOO DEEPLY");
+    for (const auto& map : maps) {
+        addRoutes(map->tryBlock.nested);
+        for (const VExHandlerMapBlockCatch& block : map->catchBlocks) {
+            addCatchRoute(*map, block);
+            addRoutes(block.nested);
+        }
+        if (map->finallyBlock) {
+            addFinallyRoutes(*map);
+            addRoutes(map->finallyBlock->nested);
+        }
+    }
+}
+
+void Translator::addCatchRoute(const VExHandlerMap& map, const VExHandlerMapBlockCatch& block)
+{
+    locals_.include(block.argFrameIndex);
+    Local& variable = locals_.at(block.argFrameIndex, sizeof(Reference));
+    const ValueType caught = ValueType::object(block.argClassId);
+    if (!classOperand(block.argClassId).asClass() || !variable.isReference ||
+        (variable.declared && !caught.isInstanceOf(variable.type.descriptor())))
+        refuse(u"THE CATCH VARIABLE CANNOT HOLD THE EXCEPTION", block.startIndex);
+    if (!variable.declared)
+        locals_.noteStore(variable, caught);
+    addRoute(map.tryBlock, block.argClassId, variable.place, block.startIndex);
+}
+
+void Translator::addFinallyRoutes(const VExHandlerMap& map)
+{
+    const Register waiting = locals_.addHiddenReference();
+    const Label end = listing_.labelAt(map.finallyBlock->endIndex);
+    if (listing_[end].opcode != OP_END_FINALLY || !waitingByEnd_.emplace(end, waiting).second)
+        refuse(u"THE FINALLY BLOCK HAS NO END OF ITS OWN", map.finallyBlock->endIndex);
+    waitingByStart_.emplace(listing_.labelAt(map.tryBlock.startIndex), waiting);
+
+    addRoute(map.tryBlock, coreClasses::voidId, waiting, map.finallyBlock->startIndex);
+    for (const VExHandlerMapBlockCatch& block : map.catchBlocks)
+        addRoute(block, coreClasses::voidId, waiting, map.finallyBlock->startIndex);
+}
+
+void Translator::addRoute(const VExHandlerMapBlockBase& from, u32 classId, Register destination, u32 targetOffset)
+{
+    listing_.labelAt(from.startIndex);
+    if (from.endIndex >= method_.code().size())
+        refuse(u"THE BLOCK ENDS OUTSIDE THE CODE", from.startIndex);
+    const Label target = listing_.markTarget(targetOffset);
+    entryStacks_[target] = {};
+    routine_.exceptionRoutes.push_back({from.startIndex, from.endIndex, classId, destination, target});
+}
+
+} // namespace velt

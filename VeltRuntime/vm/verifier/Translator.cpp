@@ -1,0 +1,123 @@
+#include "vm/verifier/Translator.h"
+
+#include "velt/Text.h"
+#include "vm/interpreter/Calls.h"
+#include "vm/interpreter/Data.h"
+
+namespace velt {
+namespace {
+
+// Compiled code needs one or two walks. Each further one follows a chain of assignments between locals by one step.
+constexpr int walksBeforeSettling = 4;
+constexpr int mostWalks = 32;
+
+} // namespace
+
+u32 Signatures::numberOf(const VType& methodType)
+{
+    // A reference result is checked after the call, so its class plays no part.
+    const VType& result = *methodType.getReturnType();
+    std::vector<u32> key{*methodType.getOwnerClassId(),
+                         result.isReference() ? u32{coreClasses::Object} : result.classId()};
+    for (const TypePtr& parameter : *methodType.getParameterTypes())
+        key.push_back(parameter->classId());
+    return numbers_.try_emplace(std::move(key), static_cast<u32>(numbers_.size() + 1)).first->second;
+}
+
+void Translator::translate(Routine& routine, Signatures& signatures, const Options& options)
+{
+    Translator translator(routine, signatures, options);
+    try {
+        translator.run();
+    } catch (Refusal& refusal) {
+        refusal.offset = refusal.offset.value_or(translator.current().offset);
+        throw;
+    }
+}
+
+Translator::Translator(Routine& routine, Signatures& signatures, const Options& options)
+    : routine_(routine), method_(routine.method), signatures_(signatures), options_(options), listing_(method_),
+      locals_(method_, listing_, options.usesDeclaredTypes)
+{
+}
+
+void Translator::run()
+{
+    addRoutes(method_.handlerMaps);
+    routine_.firstLocal = locals_.firstLocal();
+    routine_.firstOperand = locals_.end();
+    routine_.referenceLocals = locals_.references();
+
+    for (int walks = 1;; ++walks) {
+        walk();
+        if (!locals_.takeChanges() && !mustWalkAgain_)
+            return code_->link();
+        if (walks == walksBeforeSettling)
+            locals_.settleZeros();
+        if (walks == mostWalks)
+            refuse(u"THE TYPES OF THE LOCALS AND OPERANDS DO NOT SETTLE");
+    }
+}
+
+void Translator::walk()
+{
+    code_.emplace(routine_, listing_.end() + 1);
+    stack_.emplace(routine_, *code_);
+    isReachable_ = true;
+    mustWalkAgain_ = false;
+    if (options_.decisions)
+        options_.decisions->clear();
+
+    for (position_ = 0; position_ != listing_.end(); ++position_)
+        translateCurrent();
+    translateCurrent();
+}
+
+void Translator::translateCurrent()
+{
+    if (current().isTarget) {
+        if (isReachable_)
+            mergeInto(position_);
+        const auto entry = entryStacks_.find(position_);
+        isReachable_ = entry != entryStacks_.end();
+        if (isReachable_) {
+            code_->placeLabel(position_);
+            stack_->reset(entry->second);
+        }
+    }
+    if (!isReachable_)
+        return;
+
+    stack_->bytecodeOffset = current().offset;
+    // A finally block that was left by a jump or a throw has dropped its exception.
+    for (auto [waiting, end] = waitingByStart_.equal_range(position_); waiting != end; ++waiting)
+        stack_->emit({handlers::moveConstant, waiting->second});
+    if (position_ == listing_.end())
+        endOfCode();
+    else
+        opcodeHandlers[current().opcode](*this);
+}
+
+void Translator::endOfCode()
+{
+    const bool owesResult = !method_.type().isVoid() && !method_.isConstructor();
+    endBlock({owesResult ? handlers::missingReturn : handlers::returnVoid});
+}
+
+void Translator::noteDecision(const VType* type)
+{
+    if (options_.decisions)
+        *options_.decisions += concatStrings(decimalText(position_), u' ', type ? type->toString() : u"?", u'\n');
+}
+
+void Translator::invalid()
+{
+    refuse(u"INVALID BYTECODE OPCODE");
+}
+
+void Translator::placeholder()
+{
+    refuse(u"ATTEMPTED TO RUN AN AUXILLARY BYTECODE INSTRUCTION");
+}
+
+} // namespace velt

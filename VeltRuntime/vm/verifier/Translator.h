@@ -1,0 +1,189 @@
+// Verifies one bytecode method, and translates it for the interpreter.
+//
+// It goes through the code with the types of the operands in place of their values. An instruction whose operands are
+// proved to be what it needs runs unchecked. One whose operands can't be is refused, and where only the objects can
+// tell, a check is put in front of it.
+#pragma once
+
+#include "vm/verifier/Locals.h"
+#include "vm/verifier/VOperandStack.h"
+
+namespace velt {
+
+/// Numbers the signatures of methods, so that a call through a method reference can compare two of them at once.
+class Signatures {
+public:
+    u32 numberOf(const VType& methodType);
+
+private:
+    std::map<std::vector<u32>, u32> numbers_;
+};
+
+class Translator {
+public:
+    struct Options {
+        bool usesDeclaredTypes = true;
+        /// Receives a line for each instruction whose translation depends on the types of locals.
+        std::u16string* decisions = nullptr;
+    };
+
+    enum class Index : u8 { Unsigned, Signed };
+
+    /// Fills the routine in, or throws a Refusal.
+    static void translate(Routine& routine, Signatures& signatures, const Options& options);
+
+    // The handlers of the opcodes. A width is in bytes.
+
+    // Translator.cpp
+    void nothing() {}
+    void invalid();
+    void placeholder();
+
+    // TranslateData.cpp
+    void clearStack() { stack_->popOperands(stack_->size()); }
+    void discard() { stack_->popOperands(1); }
+    void duplicate(u32 width);
+    void pushConstant();
+    void pushNull() { stack_->pushConstant({}, 0); }
+    void pushSelf();
+    void pushString();
+    void pushMethod();
+    void loadLocal(u32 width);
+    void storeLocal(u32 width);
+    void loadSelf(u32 width);
+    void storeSelf(u32 width);
+    void loadStatic(u32 width);
+    void storeStatic(u32 width);
+    void loadAttribute();
+    void storeAttribute();
+    void addInterfaceOffset();
+    void castReference();
+
+    // TranslateArithmetic.cpp
+    void binary(const BinaryOperation& operation);
+    void sizedBinary(const SizedOperation& operation);
+    void unary(const UnaryOperation& operation);
+    void complement();
+    void logicalNot();
+    void testNull(bool expected);
+    void castPrimitive();
+    void joinCharAndString();
+
+    // TranslateArrays.cpp
+    void newArray(Index length);
+    void initArray();
+    void loadElement(VStorageKind storage);
+    void storeElement();
+
+    // TranslateCalls.cpp
+    void newObject();
+    void newNativeObject();
+    void callMethod(Receiver receiver);
+    void callNative(Receiver receiver, VMethodImplementation kind);
+    void callVirtual(Receiver receiver);
+    void callReference(Receiver receiver);
+    void callBinaryOperator();
+    void callPrefixOperator();
+    void callPostfixOperator();
+    void returnVoid();
+    void returnSelf();
+    void returnValue(u32 width);
+
+    // TranslateControl.cpp
+    void jump();
+    void jumpIf(bool condition);
+    void switchIntegral();
+    void switchString();
+    void throwException();
+    void endFinally();
+
+private:
+    Translator(Routine& routine, Signatures& signatures, const Options& options);
+
+    void run();
+    void walk();
+    void translateCurrent();
+    void endOfCode();
+    const ListedInstruction& current() const { return listing_[position_]; }
+    void noteDecision(const VType* type);
+    const VType& keep(TypePtr type) { return *madeTypes_.emplace_back(std::move(type)); }
+
+    // TranslateControl.cpp
+    void addRoutes(const VExHandlerMaps& maps);
+    void addCatchRoute(const VExHandlerMap& map, const VExHandlerMapBlockCatch& block);
+    void addFinallyRoutes(const VExHandlerMap& map);
+    void addRoute(const VExHandlerMapBlockBase& from, u32 classId, Register destination, u32 targetOffset);
+    bool mergeInto(Label target);
+    void flowTo(Label target);
+    void endBlock(const Instruction& last);
+    void emitSwitch(Handler handler, std::unique_ptr<SwitchTable> table);
+
+    // Requirements.cpp: each makes the operand at a depth fit, or refuses it.
+    void require(std::size_t depth, const VType& type);
+    void requireNumber(std::size_t depth, u32 width);
+    void requireMethod(std::size_t depth);
+    void requireReference(std::size_t depth);
+    void requireInstance(std::size_t depth, u32 classId);
+    void requireArguments(const VMethodAbstract& callee);
+    bool mayAccess(const VClassMember& member) const;
+    void requireAccess(const VClassMember& member) const;
+    VOperand self() const;
+    const VMethodAbstract& methodOperand() const;
+    const VAttribute& attributeOperand(bool isStatic) const;
+    const VBaseClass& classOperand(u64 classId) const;
+
+    // TranslateData.cpp
+    const VAttribute& ownAttribute(u32 width) const;
+    void emitLoad(const VAttribute& attribute);
+    void emitStore(const VAttribute& attribute);
+
+    // TranslateArithmetic.cpp
+    void emitBinary(const BinaryOperation& operation);
+    u32 sizeOperand() const;
+
+    // TranslateArrays.cpp
+    const VType& plainType(u64 classId);
+    const VType* requireSubscript();
+
+    // TranslateCalls.cpp
+    void placeOperands(Receiver receiver, std::size_t argumentCount);
+    void placeNewObject(const VMethodAbstract& constructor, VMethodImplementation kind);
+    void prepareCall(const VMethodAbstract& callee, Receiver receiver);
+    void emitCall(Handler handler, u64 operand, std::size_t count);
+    void emitNativeCall(const VMethodAbstract& callee, std::size_t count);
+    void finishCall(std::size_t count, const VType& resultType);
+    void conformResult(const VType& type);
+    const VMethodAbstract& virtualMethod(const ValueType& receiver, u32 slot) const;
+    const CallSite& addCallSite(const VType& type, const ValueType* receiver);
+    void callUnaryOperator(const char16_t* messageWhenNull, bool keepsOperand);
+    void raiseForNull(std::size_t depth, const char16_t* message);
+
+    Routine& routine_;
+    const VMethodBytecode& method_;
+    Signatures& signatures_;
+    const Options options_;
+    Listing listing_;
+    Locals locals_;
+    std::vector<TypePtr> madeTypes_;
+    std::unordered_map<u32, const VType*> methodTypes_;
+    std::unordered_map<u32, const VType*> plainTypes_;
+
+    /// The operands with which each block is entered. Paths that disagree about them leave it none.
+    std::unordered_map<Label, std::vector<ValueType>> entryStacks_;
+    /// The register in which an exception waits for a finally block, by the start of the try block and by the end of
+    /// the finally block.
+    std::unordered_multimap<Label, Register> waitingByStart_;
+    std::unordered_map<Label, Register> waitingByEnd_;
+
+    // The state of one walk over the code.
+    std::optional<CodeBuilder> code_;
+    std::optional<VOperandStack> stack_;
+    Label position_ = 0;
+    bool isReachable_ = true;
+    bool mustWalkAgain_ = false;
+};
+
+/// The handler of each opcode.
+extern const std::array<void (*)(Translator&), opcodeCount> opcodeHandlers;
+
+} // namespace velt

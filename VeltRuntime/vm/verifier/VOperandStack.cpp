@@ -1,0 +1,177 @@
+#include "vm/verifier/VOperandStack.h"
+
+#include "vm/interpreter/Data.h"
+
+namespace velt {
+namespace {
+
+// An operand that is buried deeper than this is at home, so that no search of the stack is long.
+constexpr std::size_t window = 16;
+
+} // namespace
+
+VOperandStack::VOperandStack(Routine& routine, CodeBuilder& code) : routine_(routine), code_(code)
+{
+    routine.operandReferences.clear();
+    noteDepth();
+}
+
+const VOperand& VOperandStack::at(std::size_t depth) const
+{
+    if (depth >= size())
+        refuse(u"OPERAND STACK UNDERFLOW ERROR");
+    return operands_[size() - 1 - depth];
+}
+
+Register VOperandStack::registerOf(std::size_t depth)
+{
+    if (at(depth).isConstant)
+        moveHome(depth, depth + 1);
+    return static_cast<Register>(at(depth).value);
+}
+
+std::vector<ValueType> VOperandStack::types() const
+{
+    std::vector<ValueType> types;
+    for (const VOperand& operand : operands_)
+        types.push_back(operand.type);
+    return types;
+}
+
+void VOperandStack::push(const VOperand& operand)
+{
+    operands_.push_back(operand);
+    noteDepth();
+    if (size() > window)
+        moveHome(window, window + 1);
+}
+
+void VOperandStack::noteDepth()
+{
+    routine_.frameBytes = std::max(routine_.frameBytes, homeAt(size() + 1));
+}
+
+void VOperandStack::duplicate()
+{
+    code_.closeLast();
+    push(VOperand(at(0)));
+}
+
+void VOperandStack::popOperands(std::size_t count)
+{
+    if (count > size())
+        refuse(u"OPERAND STACK UNDERFLOW ERROR");
+    operands_.resize(size() - count);
+    referenceLists_.resize(std::min(referenceLists_.size(), size()));
+}
+
+void VOperandStack::reset(const std::vector<ValueType>& types)
+{
+    popOperands(size());
+    for (const ValueType& type : types)
+        pushResult(type);
+}
+
+void VOperandStack::update(std::size_t depth, const VOperand& operand)
+{
+    const std::size_t index = size() - 1 - depth;
+    operands_[index] = operand;
+    referenceLists_.resize(std::min(referenceLists_.size(), index));
+}
+
+InstructionOrigin VOperandStack::origin()
+{
+    u32 list = referenceLists_.empty() ? OperandReference::end : referenceLists_.back();
+    while (referenceLists_.size() < size()) {
+        const VOperand& operand = operands_[referenceLists_.size()];
+        if (operand.type.isReference() && isInTemporary(operand)) {
+            routine_.operandReferences.push_back({static_cast<Register>(operand.value), list});
+            list = static_cast<u32>(routine_.operandReferences.size() - 1);
+        }
+        referenceLists_.push_back(list);
+    }
+    return {bytecodeOffset, list};
+}
+
+void VOperandStack::produce(std::size_t count, const ValueType& type, Instruction instruction,
+                            const BranchHandlers& branch)
+{
+    instruction.a = homeAt(size() - count);
+    code_.emitProducer(instruction, origin(), branch);
+    popOperands(count);
+    pushResult(type);
+}
+
+void VOperandStack::convert(std::size_t depth, const ValueType& type, Handler handler, u64 operand)
+{
+    saveUsersOf(homeOf(depth), depth);
+    produceAt(depth, type, {handler, 0, registerOf(depth), operand});
+}
+
+void VOperandStack::produceAt(std::size_t depth, const ValueType& type, Instruction instruction)
+{
+    instruction.a = homeOf(depth);
+    code_.emitProducer(instruction, origin(), {});
+    update(depth, {type, false, homeOf(depth)});
+}
+
+void VOperandStack::storeTop(Register local, bool areOthersUsed)
+{
+    if (areOthersUsed)
+        saveUsersOf(local, 0);
+    const VOperand top = at(0);
+    if (!isInTemporary(top) || !code_.hasJustProduced(static_cast<Register>(top.value)))
+        return emitMove(local, top);
+    code_.redirectResult(local);
+    code_.closeLast();
+    update(0, {top.type, false, local});
+}
+
+void VOperandStack::saveUsersOf(Register place, std::size_t exceptDepth)
+{
+    for (std::size_t depth = 0; depth < std::min(size(), window); ++depth) {
+        if (depth != exceptDepth && !at(depth).isConstant && at(depth).value == place)
+            moveHome(depth, depth + 1);
+    }
+}
+
+void VOperandStack::moveHome(std::size_t first, std::size_t end)
+{
+    // From the top down, since an operand that is away from home is never above its home.
+    for (std::size_t depth = first; depth < end; ++depth) {
+        const VOperand operand = at(depth);
+        if (!operand.isConstant && operand.value == homeOf(depth))
+            continue;
+        emitMove(homeOf(depth), operand);
+        update(depth, {operand.type, false, homeOf(depth)});
+    }
+}
+
+void VOperandStack::emitMove(Register destination, const VOperand& source)
+{
+    if (source.isConstant)
+        emit({handlers::moveConstant, destination, 0, source.value});
+    else
+        emit({handlers::move, destination, static_cast<Register>(source.value)});
+}
+
+void VOperandStack::insert(std::size_t count, const VOperand& operand)
+{
+    operands_.insert(operands_.end() - static_cast<std::ptrdiff_t>(count), operand);
+    update(count, operand);
+    noteDepth();
+
+    // The value that was computed last can simply be computed into its new home.
+    std::size_t depth = 0;
+    while (depth < count && !isInTemporary(at(depth)))
+        ++depth;
+    if (depth < count && code_.hasJustProduced(static_cast<Register>(at(depth).value))) {
+        code_.redirectResult(homeOf(depth));
+        update(depth, {at(depth).type, false, homeOf(depth)});
+    }
+    moveHome(0, count);
+    if (size() > window)
+        moveHome(window, window + 1);
+}
+
+} // namespace velt

@@ -1,0 +1,102 @@
+#include "vm/verifier/ValueType.h"
+
+#include <algorithm>
+
+namespace velt {
+namespace {
+
+using Kind = ValueType::Kind;
+
+const VType* joinedExpectation(const VType* earlier, const VType* later)
+{
+    if (!earlier || !later)
+        return nullptr;
+    if (later->isAssignableTo(*earlier))
+        return earlier;
+    return earlier->isAssignableTo(*later) ? later : nullptr;
+}
+
+/// The nearest type that has the same interface offset as this one.
+const VInterface* baseOf(const VInterface& descriptor)
+{
+    if (const VClass* cls = descriptor.asClass())
+        return cls->parentClass();
+    return interfaceAt(descriptor, 0);
+}
+
+ValueType joinedReferences(const ValueType& earlier, const ValueType& later)
+{
+    if (earlier.kind == Kind::Typed && later.kind == Kind::Typed) {
+        if (earlier.classId == later.classId)
+            return ValueType::object(earlier.classId, joinedExpectation(earlier.expected, later.expected));
+        for (const VInterface* common = &earlier.descriptor(); common; common = baseOf(*common)) {
+            if (later.isInstanceOf(*common))
+                return ValueType::object(common->classId());
+        }
+    }
+    return {Kind::AnyReference, sizeof(Reference)};
+}
+
+} // namespace
+
+ValueType ValueType::of(const VType& type)
+{
+    if (type.isReference())
+        return object(type.classId(), type.getElementType());
+    if (type.classId() == coreClasses::methodId)
+        return {Kind::Method, sizeof(u32), 0, type.isCompound() ? &type : nullptr};
+    return number(type.getValueSize());
+}
+
+bool ValueType::isInstanceOf(const VInterface& type) const
+{
+    if (kind != Kind::Typed)
+        return kind == Kind::Null;
+    if (classId == type.classId())
+        return true;
+    const VInterface& own = descriptor();
+    if (!own.inheritsFrom(type.classId()))
+        return false;
+    return type.asClass() || own.interfaceOffset(type.classId()) == 0;
+}
+
+std::optional<ValueType> joined(const ValueType& earlier, const ValueType& later)
+{
+    if (earlier.kind == Kind::Null || later.kind == Kind::Null)
+        return earlier.kind == Kind::Null ? later : earlier;
+    if (earlier.isReference() != later.isReference())
+        return std::nullopt;
+    if (earlier.isReference())
+        return joinedReferences(earlier, later);
+    if (earlier.kind == Kind::Number || later.kind == Kind::Number)
+        return ValueType::number(std::max(earlier.width, later.width));
+    if (earlier.kind == Kind::Zero || later.kind == Kind::Zero)
+        return earlier.kind == Kind::Zero ? later : earlier;
+    return ValueType{Kind::Method, earlier.width, 0, joinedExpectation(earlier.expected, later.expected)};
+}
+
+const VInterface* interfaceAt(const VInterface& descriptor, u32 slot)
+{
+    const VInterface* current = &descriptor;
+    std::size_t rest = slot;
+    if (const VClass* cls = descriptor.asClass()) {
+        while (cls->parentClass() && rest < cls->parentClass()->vTable().size())
+            cls = cls->parentClass();
+        rest -= cls->parentClass() ? cls->parentClass()->vTable().size() : 0;
+        current = cls;
+    }
+    for (std::size_t i = 0; i < current->parentInterfaces().size();) {
+        const VInterface* parent = current->parentInterfaces()[i++];
+        if (rest >= parent->vTable().size()) {
+            rest -= parent->vTable().size();
+        } else if (rest == 0) {
+            return parent;
+        } else {
+            current = parent;
+            i = 0;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace velt
