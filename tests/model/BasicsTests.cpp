@@ -1,0 +1,93 @@
+// Diagnostics, files, paths and the reading of numbers.
+
+#include "model/NumberParsing.h"
+#include "model/Utilities.h"
+#include "platform/Paths.h"
+#include "support/CapturedOutput.h"
+#include "velt/Diagnostics.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace velt::test {
+namespace {
+
+using platform::pathText;
+
+TEST(Diagnostics, TheKindChoosesThePrefixAndTheTextBecomesUtf8)
+{
+    const std::string output = outputOf([] {
+        for (u32 kind = 0; kind < 8; ++kind)
+            reportMessage(std::u16string(1, static_cast<char16_t>(u'0' + kind)), static_cast<VErrorKind>(kind));
+        printLine(std::u16string(u"é😀") + char16_t{0xD800} + u"!");
+    });
+    EXPECT_EQ(output, "0\nVELT COMPILATION ERROR: 1\nVELT COMPILATION ERROR: 2\nVELT COMPILATION ERROR: 3\n"
+                      "\nVELT RUNTIME ERROR: 5\n\nVELT OBJECTBASE ERROR: 6\né😀!\n");
+}
+
+TEST(Files, AreReadWholeOrNotAtAll)
+{
+    const TemporaryDirectory directory;
+    u32 size = 99;
+    EXPECT_FALSE(readFile(pathText(directory / "missing"), size));
+    EXPECT_FALSE(readFile(pathText(directory.path()), size));
+    // This file claims a whole page, and gives a few bytes.
+    EXPECT_FALSE(readFile(u"/sys/devices/system/cpu/online", size));
+    EXPECT_EQ(size, 99u);
+
+    EXPECT_TRUE(readFile(pathText(directory.write("empty", "")), size));
+    EXPECT_EQ(size, 0u);
+    const MallocBuffer bytes = readFile(pathText(directory.write("größe", "abc")), size);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(std::string(bytes.get(), bytes.get() + size), "abc");
+}
+
+TEST(Files, AreListedInOrderWithoutFolders)
+{
+    const TemporaryDirectory directory;
+    const std::vector files{pathText(directory.write("B", "")), pathText(directory.write("a", ""))};
+    directory.write("folder/c", "");
+    EXPECT_EQ(scanDirectory(pathText(directory.path())), files);
+    EXPECT_FALSE(scanDirectory(pathText(directory / "missing")));
+}
+
+TEST(Paths, AreTakenApart)
+{
+    const std::u16string current = pathText(std::filesystem::current_path());
+    EXPECT_EQ(absoluteDirectoryOf(u"A.class"), current);
+    EXPECT_EQ(absoluteDirectoryOf(u"x/y/A.class"), current + u"/x/y");
+    EXPECT_EQ(absoluteDirectoryOf(u"/x/A.class"), u"/x");
+    EXPECT_EQ(absoluteDirectoryOf(u"/A.class"), u"/");
+    EXPECT_EQ(getFileExtension(u"a.b.velt"), u"velt");
+    EXPECT_EQ(getFileExtension(u"velt"), u"");
+}
+
+TEST(Numbers, VersionsHaveThreeOrFourDecimalParts)
+{
+    EXPECT_EQ(parseVersion(u"1.2.3"), (Version{1, 2, 3, 0}));
+    EXPECT_EQ(parseVersion(u"0.9.010.99999999999"), (Version{0, 9, 10, 0xFFFFFFFF}));
+    for (const char16_t* text : {u"", u"1.2", u"1.2.3.4.5", u"1..3", u"1.2.x", u"1.2.-3"})
+        EXPECT_FALSE(parseVersion(text));
+}
+
+TEST(Numbers, AreReadInTheirOwnWidth)
+{
+    EXPECT_EQ(parseInteger<i32>(u" +12-3", 10).value, 12);
+    EXPECT_EQ(parseInteger<i32>(u" +12-3", 10).length, 4u);
+    EXPECT_EQ(parseInteger<i32>(u"-x", 10).length, 0u);
+    EXPECT_FALSE(parseInteger<i32>(u"-2147483648", 10).isOutOfRange);
+    EXPECT_TRUE(parseInteger<i32>(u"2147483648", 10).isOutOfRange);
+    EXPECT_EQ(parseInteger<i32>(u"-2147483649", 10).value, INT32_MIN);
+    EXPECT_EQ(parseInteger<i64>(u"-99999999999999999999", 10).value, INT64_MIN);
+    EXPECT_EQ(parseInteger<u32>(u"-2", 10).value, UINT32_MAX - 1);
+    EXPECT_EQ(parseInteger<u32>(u"-4294967298", 10).value, UINT32_MAX);
+    EXPECT_EQ(parseInteger<u64>(u"fF\u0131", 16).value, 255u);
+
+    EXPECT_EQ(parseFloating<double>(u"2.5abc").value, 2.5);
+    EXPECT_EQ(parseFloating<float>(u"-3.4e39").value, -INFINITY);
+    EXPECT_FALSE(parseFloating<double>(u"1e-310").isOutOfRange);
+}
+
+} // namespace
+} // namespace velt::test
