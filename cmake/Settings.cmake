@@ -23,6 +23,11 @@ if(VELT_SANITIZERS)
     add_link_options(-fsanitize=${VELT_SANITIZERS})
 endif()
 
+# The interpreter's handlers jump from one to the next only where the optimiser makes those calls jumps.
+if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT VELT_SANITIZERS)
+    set(VELT_THREADED_DISPATCH ON)
+endif()
+
 set(VELT_NATIVE_LIBRARY_DIRECTORY lib/velt/lib)
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib)
