@@ -7,20 +7,6 @@
 #include <algorithm>
 
 namespace velt {
-namespace {
-
-// Every level of an initializer holds types as deep as itself, so the memory grows with the square of the nesting.
-constexpr u32 maxInitializerDepth = 1000;
-
-u32 dimensionsOf(const VType& type)
-{
-    u32 dimensions = 0;
-    for (const VType* element = type.getElementType(); element; element = element->getElementType())
-        ++dimensions;
-    return dimensions;
-}
-
-} // namespace
 
 bool VNewObject::checkInstantiable(SourcePosition source, const VClass& created)
 {
@@ -80,9 +66,6 @@ VArrayInitializer::VArrayInitializer(SourcePosition source) : Cloneable(source, 
 
 bool VArrayInitializer::addElement(ExpressionPtr element)
 {
-    if (dimensionsOf(element->chosenType()) >= maxInitializerDepth)
-        abandonCompilation(u"NESTING IS TOO DEEP", source());
-
     const auto isCommon = [&](const VType& array) {
         return element->candidateTypes().contains(*array.getElementType());
     };

@@ -120,7 +120,7 @@ ExpressionPtr VAssignSC::create(SourcePosition source, std::u16string_view opera
 bool VAssignSC::resolve(const VTypeList* acceptable)
 {
     const VMethodList methods = resolveOperands(acceptable);
-    return methods.size() == 1 && chooseMethod(methods.front()) && fits(chosenType(), left().chosenType());
+    return methods.size() == 1 && chooseMethod(methods.front()) && chosenType().isConvertibleTo(left().chosenType());
 }
 
 bool VAssignSC::emit(CodeBuilder& code) const

@@ -19,11 +19,6 @@ VTypeList typesOf(const Methods& methods, TypeOfMethod typeOf)
 
 } // namespace
 
-bool fits(const VType& value, const VType& place)
-{
-    return value.isAssignableTo(place) || isImplicitlyConvertible(value.classId(), place.classId());
-}
-
 void VMethodList::append(const VMethodList& other)
 {
     methods_.insert(methods_.end(), other.begin(), other.end());
@@ -89,7 +84,8 @@ bool VMethodList::keepApplicableTo(u32 classId)
 
 bool VMethodList::keepAcceptingArgument(std::size_t position, const VType& type)
 {
-    return keepIf([&](const VMethodAbstract& method) { return fits(type, *method.parameters()[position].type); });
+    return keepIf(
+        [&](const VMethodAbstract& method) { return type.isConvertibleTo(*method.parameters()[position].type); });
 }
 
 bool VMethodList::resolveReceiver(VExpression& receiver)

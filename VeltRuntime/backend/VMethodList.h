@@ -57,9 +57,6 @@ private:
 CallArgument callArgumentOf(const VExpression& argument);
 std::vector<CallArgument> callArgumentsOf(ExpressionSpan arguments);
 
-/// Whether a value of the first type may be handed to a place of the second, by widening if need be.
-bool fits(const VType& value, const VType& place);
-
 /// A node whose resolution chooses one method out of several.
 class VMethodChoice : public VExpression {
 protected:
