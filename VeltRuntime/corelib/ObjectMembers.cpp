@@ -1,7 +1,6 @@
 #include "corelib/ObjectMembers.h"
 
 #include "corelib/Members.h"
-#include "velt/Text.h"
 #include "vm/VArray.h"
 #include "vm/VException.h"
 #include "vm/VString.h"
@@ -12,8 +11,7 @@ namespace {
 template <class Exception>
 void addExceptionConstructor(Members members)
 {
-    members.constructor({u"info"},
-                        [](Exception& self, const VString& info) { self.setInfo(untilTerminator(info.text())); });
+    members.constructor({u"info"}, [](Exception& self, const VString& info) { self.setInfo(info.text()); });
 }
 
 } // namespace
