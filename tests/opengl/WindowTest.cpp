@@ -1,0 +1,161 @@
+#include "opengl/Programs.h"
+
+namespace velt::test {
+namespace {
+
+using Windows = ScreenTest;
+using WithoutDisplay = ProgramTest;
+
+TEST_F(Windows, ReceiveRealEventsInOrder)
+{
+    // The reference local moves the parameters of `mouseMove` within its frame.
+    start(programOf(R"(Logger window = new Logger(); Stream.writeLine("made"); BaseWindow.run();
+                       Log.truth(window.swapBuffers());)",
+                    R"(class Logger : OpenGLWindow {
+        public Logger() : OpenGLWindow("Fen\u00eatre", 200, 100) {}
+        private void log(String event, int value) { Stream.writeLine(event + " " + Integer.toString(value)); }
+        public void init() { Stream.writeLine("init " + graphics.toString()); }
+        public void size(int width, int height) { log("size " + Integer.toString(width), height); }
+        public void keyDown(int key) { log("key", key); }
+        public void mouseButtonDown(int button) { log("down", button); }
+        public void mouseButtonUp(int button) { log("up", button); }
+        public void mouseMove(int x, int y) { String text = "move " + Integer.toString(x); log(text, y); }
+        public void close() { Stream.writeLine("close"); }
+    })"));
+    const WindowId window = screen.waitForWindow("Fen\u00eatre");
+    ASSERT_EQ(screen.sizeOf(window), (WindowSize{200, 100}));
+    screen.movePointer(window, 30, 70);
+    for (const char* key : {"a", "7", "Left", "Up", "Right", "Down", "space", "Return", "Escape", "F2"})
+        screen.typeKey(key);
+    for (const unsigned button : {1, 2, 4, 3})
+        screen.click(button);
+    screen.resize(window, {320, 240});
+    screen.requestClose(window);
+
+    EXPECT_THAT(result(), Ended(0, "init Graphics\nsize 200 100\nmade\nmove 30 70\n"
+                                   "key 65\nkey 55\nkey 37\nkey 38\nkey 39\nkey 40\nkey 32\nkey 13\nkey 27\nkey 113\n"
+                                   "down 0\nup 0\ndown 1\nup 1\ndown 2\nup 2\nsize 320 240\nclose\ntrue\n"));
+}
+
+TEST_F(Windows, RunAStaticHandlerInPlaceOfTheMethod)
+{
+    useLibraries({"lib/velt/lib/Velt.Math.so", "lib/velt/lib/Velt.OpenGL.so", "lib/velt/lib/Velt.VGX.so",
+                  "tests/plugins/Handlers.so"});
+    start(programOf(R"(Handled window = new Handled(); void(static)(Component, int, int) handler = Handled.onMove;
+                       Handlers.set(window, 7, handler); BaseWindow.run();)",
+                    R"(using Library; class Handled : OpenGLWindow {
+        public Handled() : OpenGLWindow("Handled", 50, 50) {}
+        public void mouseMove(int x, int y) { Stream.writeLine("method"); }
+        public static void onMove(Component component, int x, int y) {
+            String text = component.toString();
+            Stream.writeLine(text); Log.number(x); Log.number(y);
+            BaseWindow.quit();
+        }
+    })"));
+    screen.movePointer(screen.waitForWindow("Handled"), 3, 4);
+    EXPECT_THAT(result(), Ended(0, "OpenGLWindow\n3\n4\n"));
+}
+
+TEST_F(Windows, AreLimitedToTenAtATime)
+{
+    EXPECT_THAT(run(programOf(R"(
+        OpenGLWindow last = null;
+        for (int i = 0; i < 10; i++) last = new OpenGLWindow("", 0, -5);
+        last.destroy(); last.destroy();
+        Log.truth(last.swapBuffers());
+        last = new OpenGLWindow("tenth", 9, 9);
+        Stream.writeLine("ten");
+        last = new OpenGLWindow("eleventh", 9, 9);)")),
+                Ended(1, "false\nten\n" + nativeFailure("MAXIMUM NUMBER OF WINDOWS EXCEEDED")));
+}
+
+TEST_F(Windows, SurviveCollectionsUntilTheyAreDestroyed)
+{
+    // Nothing but its pin holds a window here, and each destroys itself inside an event. Then the loop has no work.
+    EXPECT_THAT(run(programOf(R"(Brief.open(3); Brief.open(6); BaseWindow.run(); Stream.writeLine("none left");)",
+                              R"(class Brief : OpenGLWindow {
+        private int lifetime, age;
+        public Brief() : OpenGLWindow("Brief", 20, 20) {}
+        public static void open(int lifetime) { Brief window = new Brief(); window.lifetime = lifetime; }
+        public void idle() {
+            age++;
+            if (age == lifetime) { destroy(); Log.number(age); }
+            for (int i = 0; i < 30000; i++) { Object garbage = new int[100]; }
+        }
+    })")),
+                Ended(0, "3\n6\nnone left\n"));
+}
+
+TEST_F(Windows, EndTheLoopWhenAnotherClientDestroysThem)
+{
+    start(programOf(R"(Busy window = new Busy(); BaseWindow.run(); Log.truth(window.swapBuffers());)",
+                    R"(class Busy : OpenGLWindow {
+        public Busy() : OpenGLWindow("Busy", 20, 20) {}
+        public void idle() { OpenGL.glViewport(0, 0, 20, 20); OpenGL.glClear(OpenGL.GL_COLOR_BUFFER_BIT); swapBuffers(); }
+    })"));
+    const WindowId window = screen.waitForWindow("Busy");
+    ASSERT_TRUE(screen.shows(window, 5, 5, {0, 0, 0}));
+    screen.destroyWindow(window);
+    EXPECT_THAT(result(), Ended(0, "false\n"));
+}
+
+TEST_F(Windows, BelongToTheirThreadWhoseLoopStopsWithTheProgram)
+{
+    EXPECT_THAT(run(programOf(R"(
+        Thread thread = new Thread(new Owner(), null);
+        thread.start();
+        while (Owner.window == null) Thread.sleep(1);
+        BaseWindow.run();
+        Log.truth(Owner.window.swapBuffers());)",
+                              R"(class Owner : IRun {
+        public static OpenGLWindow window;
+        public Object run(Object arg) {
+            window = new OpenGLWindow("Owned", 20, 20);
+            BaseWindow.run();
+            Stream.writeLine("not stopped");
+            return null;
+        }
+    })")),
+                Ended(0, "true\n"));
+}
+
+TEST_F(Windows, FailTheRunWhenAnEventMethodFails)
+{
+    for (const std::string event : {"init", "paint", "idle"}) {
+        const ProcessResult ended =
+            run(programOf(R"(Faulty window = new Faulty(); BaseWindow.run(); Stream.writeLine("went on");)",
+                          R"(class Faulty : OpenGLWindow { public Faulty() : OpenGLWindow("Faulty", 20, 20) {}
+                             public void )" +
+                              event + R"(() { throw new Exception("from the event"); } })"));
+        EXPECT_THAT(ended, testing::FieldsAre(1, testing::HasSubstr("from the event"), "")) << event;
+        EXPECT_THAT(ended.output, testing::Not(testing::ContainsRegex("went on|FAILED TO DELETE"))) << event;
+    }
+}
+
+TEST_F(WithoutDisplay, OnlyOpeningAWindowFails)
+{
+    environment = {"DISPLAY="};
+    EXPECT_THAT(
+        run(programOf(R"(
+        Log.number((int)OpenGL.GL_DEPTH_TEST); Log.number((int)OpenGL.GLU_FILL);
+        OpenGL.glClear(OpenGL.GL_COLOR_BUFFER_BIT); OpenGL.glDrawArrays(OpenGL.GL_TRIANGLES, 0, 3);
+        Log.truth(OpenGL.deleteContext(new RenderingContext())); Log.truth(OpenGL.makeCurrent(null, null));
+        Applet pinned = new Applet();
+        BaseWindow.run();
+        OpenGLWindow window = new OpenGLWindow("None", 20, 20);)")),
+        Ended(1, "2929\n100012\nfalse\ntrue\n" + nativeFailure("ERROR CREATING WINDOW", "FAILED TO CREATE WINDOW")));
+    EXPECT_THAT(run(programOf("OpenGL.glUseProgram(0);")),
+                Ended(1, nativeFailure("OPENGL FUNCTION NOT AVAILABLE: NO RENDERING CONTEXT PROVIDES IT")));
+}
+
+TEST_F(WithoutDisplay, StartUpFailsWhenTheMatricesAreMissing)
+{
+    useLibraries({"lib/velt/lib/Velt.OpenGL.so", "lib/velt/lib/Velt.VGX.so"});
+    EXPECT_THAT(
+        run(programOf("")),
+        testing::FieldsAre(
+            1, testing::StartsWith(runtimeErrors({"ERROR DETECTED WHILE LOADING EXTERNAL LIBRARY NAMES"})), ""));
+}
+
+} // namespace
+} // namespace velt::test
