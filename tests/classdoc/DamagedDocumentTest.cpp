@@ -1,0 +1,218 @@
+// Each table puts damaged elements into one place of a document that is sound otherwise.
+#include "classdoc/LoaderTest.h"
+
+namespace velt::test {
+namespace {
+
+struct Damage {
+    std::string_view text;
+    /// The first that is printed.
+    std::string_view message;
+};
+
+class DamagedDocument : public LoaderTest {
+protected:
+    /// The sections hold a "%" where the damage goes. The last of the messages that it leads to is given as `context`.
+    void expectRefusals(const std::string& sections, std::string_view context, std::initializer_list<Damage> damages)
+    {
+        for (const Damage& damage : damages) {
+            const std::string damaged = std::string(sections).replace(sections.find('%'), 1, damage.text);
+            expectRefusal(classNamed("Class" + std::to_string(++count_), damaged), {damage.message});
+            EXPECT_THAT(output, testing::EndsWith(runtimeErrors({context, "UNABLE TO LOAD VELT XML APPLICATION"})));
+        }
+    }
+
+    void expectBodyRefusals(const std::string& sections, std::initializer_list<Damage> damages)
+    {
+        expectRefusals(element("references", inVeltLang("<primitive name='int' classId='2'/>")) + sections,
+                       "ERROR ENCOUNTERED WHILE PARSING CLASS INTERFACE", damages);
+    }
+
+    static std::string methodWith(const std::string& children)
+    {
+        return element("methods", "<method methodId='0' name='f' frameSize='8'>" + children + "</method>");
+    }
+
+private:
+    int count_ = 0;
+};
+
+TEST_F(DamagedDocument, AsAWhole)
+{
+    expectRefusal("<veltClass><name>A</name><methods></methods>", {"UNABLE TO PARSE THE SPECIFIED XML DOCUMENT"});
+    expectRefusal("<?xml version='1.0'?>", {"INVALID TYPE OF VELT XML DOCUMENT ENCOUNTERED"});
+    expectRefusal(interfaceNamed("I"), {"INVALID TYPE OF VELT XML DOCUMENT ENCOUNTERED"});
+    expectRefusal(classNamed(""), {"MISSING CLASS NAME XML ELEMENT", "UNABLE TO CREATE VELT XML CLASS DOCUMENT",
+                                   "ERROR ENCOUNTERED WHILE CREATING VELT XML CLASS DOCUMENT OBJECT",
+                                   "ERROR ENCOUNTERED WHILE INITIALIZING CLASS PARSER"});
+    expectRefusal(classNamed("A", element("methods", "<method/>")),
+                  {"MISSING METHOD ID ATTRIBUTE", "ERROR ENCOUNTERED WHILE DESERIALIZING METHOD ELEMENT",
+                   "ERROR ENCOUNTERED WHILE DESERIALIZING METHOD ELEMENT",
+                   "ERROR ENCOUNTERED WHILE PARSING THE DOCUMENT'S METHODS",
+                   "ERROR ENCOUNTERED WHILE PARSING THE DOCUMENT'S METHODS",
+                   "ERROR ENCOUNTERED WHILE PARSING CLASS INTERFACE", "UNABLE TO LOAD VELT XML APPLICATION"});
+}
+
+TEST_F(DamagedDocument, InItsParents)
+{
+    expectRefusals(
+        element("parents", inVeltLang("%")), "ERROR ENCOUNTERED WHILE INITIALIZING CLASS PARSER",
+        {
+            {"<class name='void'/>", "ERROR ENCOUNTERED SETTING THE PARENT CLASS"},
+            {"<interface name='void'/>", "INVALID VOID PARENT CLASS/INTERFACE"},
+            {"<class name='int'/>", "ERROR ENCOUNTERED WHILE LOADING REFERENCED CLASS FILE"},
+            {"<class name='Thread'/><class name='Exception'/>", "PARENT CLASS ALREADY DEFINED"},
+            {"<class name='Thread' classId='1'/>", "CLASS ID VALUE ALREADY HAS AN ASSOCIATED BASE CLASS POINTER"},
+            {"<class/>", "MISSING NAME ATTRIBUTE FOR A \"class\" ELEMENT"},
+            {"<class name='Thread'></class>", "UNDEFINED PARENTS COMPLEX ELEMENT NAME"},
+            {"<primitive name='int'/>", "UNIDENTIFIED EMPTY ELEMENT NAME"},
+            {"<class>Thread</class>", "INVALID XML NODE TYPE"},
+            {"<namespace name='Deeper'></namespace>", "UNRESOLVED CHILD NAMESPACE NAME"},
+        });
+}
+
+TEST_F(DamagedDocument, InTheClassesThatItUses)
+{
+    expectRefusals(element("references", "%" + inVeltLang("<class name='String' classId='2'/>")),
+                   "ERROR ENCOUNTERED WHILE PARSING CLASS REFERENCES",
+                   {
+                       {"<namespace name='Lang'></namespace>", "UNRESOLVED GLOBAL NAMESPACE NAME"},
+                       {"<class name='Class1' classId='4'/>", "INVALID CLASS ID DETECTED FOR REFERENCED CLASSES"},
+                       {"<class name='Class1' classId='10002'/>",
+                        "CLASS ID VALUE ALREADY HAS AN ASSOCIATED BASE CLASS POINTER"},
+                       {"<class name='Class1' classId='0x3'/>", "INVALID HEXADECIMAL STRING FOR XML CLASS ID ATTRIBUTE"},
+                       {"<class name='Class1'/>", "MISSING CLASS ID ATTRIBUTE FOR A \"CLASS\" ELEMENT"},
+                       {"<primitive name='int' classId='3'/>", "INVALID CONTEXT DETECTED FOR A \"PRIMITIVE\" ELEMENT"},
+                       {"<method methodId='0' name='f'/>", "INVALID CONTEXT DETECTED FOR A \"METHOD\" ELEMENT"},
+                       {"<interface name='I'></interface>", "UNDEFINED REFERENCES COMPLEX ELEMENT NAME"},
+                   });
+}
+
+TEST_F(DamagedDocument, InTheMembersThatItUses)
+{
+    files["site/Used.class"] = classNamed(
+        "Used", element("attributes", "<attribute attrId='0' access='public' name='a' classId='1'/>") + methodWith(""));
+    ASSERT_TRUE(load(files["site/Used.class"]));
+
+    expectRefusals(
+        element("references", "<class name='Used' classId='2'>%</class>"),
+        "ERROR ENCOUNTERED WHILE PARSING THE REMAINING CLASS REFERENCES",
+        {
+            {"<attribute attrId='0' access='public' name='b' classId='2'/>", "UNRESOLVED \"ATTRIBUTE\" ELEMENT REFERENCED"},
+            {"<attribute attrId='0' access='public' attrType='Static' name='a' classId='2'/>",
+             "INVALID ATTRIBUTE TYPE ENCOUNTERED FOR REFERENCED ATTRIBUTE"},
+            {"<attribute attrId='0' access='private' name='a' classId='1'/>", "INVALID TYPE FOR REFERENCED ATTRIBUTE"},
+            {"<method methodId='0' access='public' name='f'/>", "UNRESOLVED \"METHOD\" ELEMENT REFERENCED"},
+            {"<method methodId='0' usage='static' name='f'/>", "UNRESOLVED \"METHOD\" ELEMENT REFERENCED"},
+            {"<method methodId='0' name='f' classId='1'/>", "DOCUMENT'S METHOD RETURN TYPE DOES NOT MATCH THE RUNTIME"},
+            {"<method methodId='0' name='f' frameSize='8'/>",
+             "IMPLEMENTATION PROPERTIES ENCOUNTERED IN REFERENCED METHOD ELEMENT"},
+            {"<class name='Used'></class>", "INVALID START DETECTED FOR A \"CLASS\" ELEMENT"},
+        });
+}
+
+TEST_F(DamagedDocument, InItsStringsAndAttributes)
+{
+    expectBodyRefusals(element("stringPool", "%"), {{"<string></string>", "INVALID STRING POOL CONSTANT DETECTED"}});
+    expectBodyRefusals(
+        element("attributes", "<attribute attrId='0' access='public' name='a' classId='2'/><attribute access='public' %"),
+        {
+            {"attrId='10000' name='b' classId='2'/>", "DUPLICATE ATTRIBUTE ID FOR AN \"attribute\" ELEMENT"},
+            {"attrId='1' name='a' classId='2'/>", "NULL NEW ATTRIBUTE POINTER"},
+            {"attrId='1' name='b' classId='0'/>", "INVALID \"classId\" ATTRIBUTE FOR AN \"attribute\" ELEMENT"},
+            {"attrId='1' name='b'><type classId='0'/></attribute>",
+             "INVALID CHILD TYPE ELEMENT FOR AN \"attribute\" ELEMENT"},
+            {"attrId='1' name='b' classId='2'></attribute>", "INVALID ELEMENT TYPE FOR AN \"attribute\" ELEMENT"},
+            {"attrId='1' name='b'/>", "MISSING TYPE FOR AN \"attribute\" ELEMENT"},
+            {"attrId='1' attrType=''/>",
+             "UNRECOGNISED ENUMERATION VALUE ENCOUNTERED FOR ENUMERATION TYPE 'VeltAttributeType'"},
+        });
+}
+
+TEST_F(DamagedDocument, InAType)
+{
+    expectBodyRefusals(
+        methodWith(element("returnType", "%")),
+        {
+            {"<void/>", "SERIALIZED 'VOID' TYPE DETECTED IN XML CLASS DOCUMENT"},
+            {"<type classId='3'/>", "NULL CLASS POINTER FROM MAP OF INDEXED CLASSES"},
+            {"<type classId=''/>", "INVALID HEXADECIMAL STRING FOR \"classId\" ATTRIBUTE"},
+            {"<array></array>", "MISSING CHILD TYPE ELEMENT FOR \"ARRAY\" ELEMENT"},
+            {"<array><!----></array>", "NULL ARRAY TYPE CHILD ELEMENT"},
+            {"<methodRef><a/><b/><c/><d/></methodRef>", "INVALID NUMBER OF CHILD NODES FOR \"methodRef\" ELEMENT"},
+            {"<methodRef><owner classId='2'/></methodRef>", "INVALID OWNER ELEMENT FOR \"methodRef\" ELEMENT"},
+            {"<methodRef><paramList><int/></paramList></methodRef>", "INVALID ELEMENT NAME FOR A TYPE ELEMENT"},
+            {"<type classId='2'/><type classId='2'/>", "INVALID NUMBER OF RETURN TYPE CHILD ELEMENTS"},
+        });
+}
+
+TEST_F(DamagedDocument, InAMethodsDeclaration)
+{
+    expectBodyRefusals(
+        element("methods", "<method methodId='0' name='f' %</method>"),
+        {
+            {"usage='Static'>", "INVALID METHOD USAGE ATTRIBUTE VALUE"},
+            {"usage='constructor' classId='2'>", "INVALID RETURN TYPE FOR \"METHOD\" ELEMENT"},
+            {"classId='2'><returnType></returnType>", "MULTIPLE RETURN TYPES ENCOUNTERED FOR A \"method\" ELEMENT"},
+            {"frameSize='-1'>", "INVALID HEXADECIMAL VALUE FOR \"frameSize\" ATTRIBUTE"},
+            {"><paramList/>", "INVALID PARAMETERS ELEMENT TYPE"},
+            {"><paramList><type classId='2'/></paramList>", "PARAMETER HAS AN INVALID FRAME INDEX"},
+            {"frameSize='4'><paramList><parameter classId='2' frameIndex='4'/></paramList>",
+             "PARAMETER HAS AN OUT OF RANGE FRAME INDEX"},
+            {"><bytecode/>", "INVALID BYTECODE ELEMENT TYPE"},
+            {"></method><method methodId='1' name='f'>", "METHOD SIGNATURE PREVIOUSLY DEFINED IN CLASS"},
+        });
+}
+
+TEST_F(DamagedDocument, InAMethodsMaps)
+{
+    expectBodyRefusals(
+        methodWith(element("switchMaps", "%")),
+        {
+            {"<switchMap end='0'/>", "INVALID SWITCH MAP ELEMENT TYPE"},
+            {"<switchMap end='0'></switchMap>", "UNIDENTIFIED SWITCH MAP ELEMENT TYPE"},
+            {"<switchMapString/>", "MISSING MANDATORY 'END JUMP' VALUE FOR SWITCH MAP"},
+            {"<switchMapString end='0'><case key=''/></switchMapString>", "MISSING 'JMP' ATTRIBUTE FOR 'CASE' ELEMENT"},
+        });
+    expectBodyRefusals(
+        methodWith("<exHandlers><exHandler><tryBlock startIndex='0' endIndex='0'/>%</exHandler></exHandlers>"),
+        {
+            {"", "LESS THAN TWO CHILD NODES DETECTED WITHIN EXCEPTION HANDLER"},
+            {"<!---->", "INVALID BLOCK MAP ELEMENT"},
+            {"<tryBlock/>", "ERROR ENCOUNTERED - FINALLY BLOCK EXPECTED"},
+            {"<finallyBlock startIndex='1'/>", "ERROR ENCOUNTERED WHILE DESERIALIZING THE START AND END INDEXES"},
+            {"<finallyBlock startIndex='1' endIndex='1'/><catchBlock/>",
+             "INVALID EXTRA CHILD NODES DETECTED WITHIN EXCEPTION HANDLER MAP"},
+            {"<catchBlock startIndex='1' endIndex='1' argFrameIndex='0' argClassId='9'/>",
+             "NULL CLASS POINTER FROM MAP OF INDEXED CLASSES"},
+        });
+}
+
+TEST_F(DamagedDocument, InAMethodsCode)
+{
+    constexpr std::string_view context = "ERROR ENCOUNTERED WHILE PARSING BYTECODE";
+    expectRefusals(methodWith(element("bytecode", "%")), context,
+                   {
+                       {"141", "INVALID BYTECODE STRING LENGTH"},
+                       {"0e00", "INVALID BYTECODE STRING LENGTH"},
+                       {"14 1", "INVALID BYTECODE CHARACTER ENCOUNTERED"},
+                       {"fb", "ERROR ENCOUNTERED WHILE DESERIALIZING BYTECODE INSTRUCTION"},
+                       {"010000", "NULL ATTRIBUTE POINTER ENCOUNTERED"},
+                       {"0e0001", "NULL METHOD POINTER ENCOUNTERED"},
+                       {"270002", "NULL BASE CLASS POINTER ENCOUNTERED"},
+                       {"f90000", "NULL SWITCH MAP POINTER ENCOUNTERED"},
+                   });
+    // The operand of this OP_PUSH_U32 looks like the opcode again.
+    expectRefusals(methodWith(element("bytecode", "404040404014") + element("typeConstants", "<typeConstant %/>")), context,
+                   {
+                       {"offset='1' classId='1'", "INVALID OFFSET FOR A TYPE CONSTANT"},
+                       {"offset='5' classId='1'", "INVALID OFFSET FOR A TYPE CONSTANT"},
+                       {"offset='0' classId='2'", "NULL CLASS POINTER FROM MAP OF INDEXED CLASSES"},
+                       {"offset='0'", "INVALID \"typeConstant\" ELEMENT"},
+                   });
+    expectRefusals(methodWith(element("bytecode", "14") + element("localTypes", "%")), context,
+                   {{"<local frameIndex='1'><type classId='1'/></local>", "INVALID \"local\" ELEMENT"}});
+}
+
+} // namespace
+} // namespace velt::test
