@@ -62,19 +62,20 @@ u32 SourceChars::endOfLine(u32 offset) const
     return offset + lineBreakLength(offset);
 }
 
-std::optional<VSourceChars::LiteralChar> VSourceChars::readChar(u32& offset) const
+std::optional<LiteralChar> readChar(std::u16string_view& text)
 {
     constexpr std::u16string_view escapes = u"ntra\\\"'";
     constexpr std::u16string_view meanings = u"\n\t\r\a\\\"'";
-    if (offset >= size())
+    if (text.empty())
         return std::nullopt;
-    const char16_t first = (*this)[offset++];
+    const char16_t first = text.front();
+    text.remove_prefix(1);
     if (first != u'\\')
         return LiteralChar{first, false};
-    const std::size_t escape = escapes.find((*this)[offset]);
+    const std::size_t escape = text.empty() ? escapes.npos : escapes.find(text.front());
     if (escape == escapes.npos)
         return LiteralChar{first, true};
-    ++offset;
+    text.remove_prefix(1);
     return LiteralChar{meanings[escape], true};
 }
 

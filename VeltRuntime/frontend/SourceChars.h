@@ -27,16 +27,15 @@ public:
 };
 
 /// The compiler's text.
-class VSourceChars : public SourceChars {
-public:
-    struct LiteralChar {
-        char16_t value;
-        bool isEscaped;
-    };
+class VSourceChars : public SourceChars {};
 
-    /// One character of a character or string literal; nothing at the end of the text. A backslash that begins no
-    /// escape stands for itself.
-    std::optional<LiteralChar> readChar(u32& offset) const;
+struct LiteralChar {
+    char16_t value;
+    bool isEscaped;
 };
+
+/// Takes one character of a character or string literal off the text; nothing when that is empty. A backslash that
+/// begins no escape stands for itself.
+std::optional<LiteralChar> readChar(std::u16string_view& text);
 
 } // namespace velt

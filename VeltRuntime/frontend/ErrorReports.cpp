@@ -1,0 +1,50 @@
+#include "frontend/ErrorReports.h"
+
+#include "velt/Text.h"
+
+#include <algorithm>
+
+namespace velt {
+
+void ErrorReports::reportError(std::u16string_view message, VErrorKind kind, u32 charIndex, u32 line)
+{
+    held_.push_back({std::u16string(message), kind, SourcePosition{charIndex, line}});
+}
+
+void ErrorReports::reportWithoutPosition(std::u16string_view message, VErrorKind kind)
+{
+    held_.push_back({std::u16string(message), kind, std::nullopt});
+}
+
+void ErrorReports::withdrawSince(Mark mark)
+{
+    held_.resize(mark);
+}
+
+void ErrorReports::withdrawSince(Mark mark, u32 understoodUpTo)
+{
+    const auto isStale = [&](const Report& report) {
+        return report.position && report.position->charIndex < understoodUpTo;
+    };
+    held_.erase(std::remove_if(held_.begin() + static_cast<std::ptrdiff_t>(mark), held_.end(), isStale), held_.end());
+}
+
+void ErrorReports::print() const
+{
+    bool errorReported = false;
+    for (const Report& report : held_) {
+        reportMessage(report.message, report.kind);
+        if (report.position && !std::exchange(errorReported, true))
+            printPosition(*report.position);
+    }
+}
+
+void ErrorReports::printPosition(SourcePosition position) const
+{
+    const u32 lineStart = text_.getLineStart(position.line).value();
+    printText(concatStrings(u"LINE NUMBER: ", decimalText(position.line), u"\r\n"));
+    printText(concatStrings(u"CHARACTER NUMBER: ", decimalText(position.charIndex - lineStart + 1), u"\r\n"));
+    printLine(std::u16string_view(text_).substr(lineStart, text_.endOfLine(lineStart) - lineStart));
+}
+
+} // namespace velt
