@@ -105,9 +105,9 @@ bool Runtime::loadLibraryClassNames()
 
 bool Runtime::initAllStaticAttributes()
 {
+    VClassRegistry::layoutAttributes();
     if (!VClassRegistry::createStaticAttributeTables())
         return runtimeError(u"ERROR ENCOUNTERED CREATING STATIC ATTRIBUTE TABLES");
-    VClassRegistry::layoutAttributes();
     initCoreStaticAttributes();
     libraries_.initStaticAttributes();
     return true;
