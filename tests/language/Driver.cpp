@@ -19,12 +19,18 @@ bool lineMatches(const std::string& expected, const std::string& actual)
     return expected.ends_with("...") ? actual.starts_with(expected.substr(0, expected.size() - 3)) : actual == expected;
 }
 
-/// Empty when the text is as expected.
-std::string firstDifference(const Lines& expected, const std::string& text, bool mayGoOn)
+bool isRuntimeError(const std::string& line)
+{
+    return line.empty() || line.starts_with("VELT RUNTIME ERROR: ");
+}
+
+/// Empty when the text is as expected. `mayFollow` judges the lines after the expected ones.
+template <class Predicate>
+std::string firstDifference(const Lines& expected, const std::string& text, Predicate mayFollow)
 {
     const Lines actual = linesOf(text);
     const auto [wanted, got] = std::ranges::mismatch(expected, actual, lineMatches);
-    if (wanted == expected.end() && (got == actual.end() || mayGoOn))
+    if (wanted == expected.end() && std::all_of(got, actual.end(), mayFollow))
         return {};
     return "line " + std::to_string(got - actual.begin() + 1) + " of the output" +
            "\n  expected: " + (wanted == expected.end() ? "(the end)" : *wanted) +
@@ -33,9 +39,12 @@ std::string firstDifference(const Lines& expected, const std::string& text, bool
 
 std::string faultOf(const Program& program, const ProcessResult& result)
 {
-    std::string fault = firstDifference(program.errorOutput, result.errorOutput, false);
+    const auto endsFailure = [&](const std::string& line) {
+        return program.isRefused || (program.fails && isRuntimeError(line));
+    };
+    std::string fault = firstDifference(program.errorOutput, result.errorOutput, [](const auto&) { return false; });
     if (fault.empty())
-        fault = firstDifference(program.output, result.output, program.isRefused);
+        fault = firstDifference(program.output, result.output, endsFailure);
     if (fault.empty() && result.status != (program.fails ? 1 : 0))
         fault = "exit status " + std::to_string(result.status);
     return fault;

@@ -10,7 +10,7 @@
 //     // expect failure                  exit status 1
 //     // arguments: A B                  what `main` is given
 //
-// Nothing else may be printed, except that a refusal by the compiler may go on with further messages.
+// Nothing else may be printed, except that a failure may go on with the messages of the callers.
 #pragma once
 
 #include <filesystem>
