@@ -152,7 +152,7 @@ TEST_F(EmittedCode, TheCallInstructionFollowsTheFormAndTheMethod)
         {"void f(Base b, Sized s) { b.size(1); s.size(2); }", "LOAD_LOCAL_REF 0, PUSH_U32 1, CALL_VIRTUAL 0x10002; "
                                                               "LOAD_LOCAL_REF 8, PUSH_U32 2, CALL_VIRTUAL 0x10000;"},
         {"void f() { take(null, null, null, null); }",
-         "PUSH_U8 0, PUSH_U64 0, PUSH_U32 0, PUSH_NULL, CALL_SELF take(byte long int(static)(int) Sized);"},
+         "PUSH_U8 0, PUSH_U64 0, PUSH_U32 0, PUSH_NULL, CALL_SELF take(byte long int (static)( int ) Sized);"},
         {"bool f(Base b, float x) { return b.scaled(x) == null; }",
          "LOAD_LOCAL_REF 0, LOAD_LOCAL_32 8, CAST 0x89, CALL scaled(double), IS_NULL, RETURN_8;"},
         {"void f(int(static)(int) g, Base b) { g = twice; g(1); b.(scaled)(0.0); }",

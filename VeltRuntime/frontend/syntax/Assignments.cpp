@@ -119,11 +119,13 @@ SyntaxPtr VSyntaxOperatorSubscript::createAssignment(Parser& parser, SyntaxPtr v
 
 SyntaxPtr parseAssignment(Parser& parser, SyntaxPtr target, std::u16string_view operatorText)
 {
+    if (operatorText == u"=") {
+        const SyntaxPtr value = parseExpression(parser);
+        return value ? target->createAssignment(parser, value) : nullptr;
+    }
     if (!target->isLValue())
         return nullptr;
     const SyntaxPtr value = parseExpression(parser);
-    if (operatorText == u"=")
-        return value ? target->createAssignment(parser, value) : nullptr;
     if (!value)
         return parser.fail(u"INVALID EXPRESSION ENCOUNTERED FOR ASSIGNMENT");
     auto* compound = makeAssignment<VSyntaxAssignSC>(parser, target, value);

@@ -31,11 +31,13 @@ struct VSyntaxCaseBase : VSyntaxCompoundStatement {
 
 SyntaxPtr parseLabel(Parser& parser)
 {
+    // A minus sign becomes part of the literal after it, but a label has none.
+    const bool isSigned = parser.peek().is(u'-');
     const SyntaxPtr label = parseExpression(parser);
     if (!label)
         return parser.fail(u"ERROR ENCOUNTERED WHILE TRYING TO CREATE CONSTANT SYNTAX EXPRESSION");
-    if (!label->as<VSyntaxLiteralExpInteger>() && !label->as<VSyntaxLiteralExpString>() &&
-        !label->as<VSyntaxOperatorDotMember>())
+    if (isSigned || !(label->as<VSyntaxLiteralExpInteger>() || label->as<VSyntaxLiteralExpString>() ||
+                      label->as<VSyntaxOperatorDotMember>()))
         return parser.fail(u"CASE STATEMENT'S CONSTANT EXPRESSION HAS UNRECOGNIZED TYPE");
     return parser.accept(u':') ? label : parser.fail(u"MISSING COLON ':' WITHIN 'CASE' STATEMENT");
 }

@@ -29,7 +29,7 @@ struct VSyntaxExpression : VSyntaxElement {
     ExpressionPtr createPrepared(const VTypeList* acceptable = nullptr) const;
     ExpressionPtr createPrepared(const VType& expected) const;
 
-    /// The assignment with this syntax as its target. Only for an l-value.
+    /// The assignment with this syntax as its target. Null unless it is an l-value.
     virtual SyntaxPtr createAssignment(Parser& /*parser*/, SyntaxPtr /*value*/) const { return nullptr; }
     virtual bool isValue() const { return true; }
     virtual bool isLValue() const { return false; }
