@@ -1,4 +1,4 @@
-// The calls of `Velt.Lang` that stop a program.
+// The calls of `Velt.Lang` that stop a program, which no catch block can prevent.
 #include "support/RuntimeTest.h"
 
 namespace velt::test {
@@ -12,7 +12,8 @@ void expectFailure(const std::string& statements, const std::string& output)
             Integer one = new Integer(1);
             Integer noNumber = null;
             String noText = null;
-            )" + statements + R"( Stream.write("not reached"); } })");
+            try {)" + statements + R"(} catch (Exception e) { Stream.write("caught"); }
+            Stream.write("not reached"); } })");
     EXPECT_EQ(outcome.output, output) << statements;
     EXPECT_FALSE(outcome.hasSucceeded) << statements;
 }
@@ -31,7 +32,7 @@ TEST(CoreFailure, ANullReceiverOrArgument)
              "noText = \"a\" + noText;",
              "noNumber.copy();",
              "Stream.writeLine(noText);",
-             "Exception e = new Exception(noText);",
+             "Exception made = new Exception(noText);",
              "IRun nobody = null; Thread t = new Thread(nobody, one);",
          })
         expectFailure(statements, failedCall("NULL ARGUMENT"));

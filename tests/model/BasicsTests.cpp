@@ -5,6 +5,7 @@
 #include "platform/Paths.h"
 #include "support/CapturedOutput.h"
 #include "velt/Diagnostics.h"
+#include "velt/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,11 @@ TEST(Diagnostics, TheKindChoosesThePrefixAndTheTextBecomesUtf8)
     });
     EXPECT_EQ(output, "0\nVELT COMPILATION ERROR: 1\nVELT COMPILATION ERROR: 2\nVELT COMPILATION ERROR: 3\n"
                       "\nVELT RUNTIME ERROR: 5\n\nVELT OBJECTBASE ERROR: 6\né😀!\n");
+}
+
+TEST(Text, OnlyTheBrokenPartOfUtf8IsLeftOut)
+{
+    EXPECT_EQ(fromUtf8("caf\xE9\"; \xF0\x9F\xC3\xA9 \xC0\x80\xED\xA0\x80.\xE2\x82"), u"caf\"; é .");
 }
 
 TEST(Files, AreReadWholeOrNotAtAll)
