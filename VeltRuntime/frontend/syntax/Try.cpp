@@ -54,7 +54,8 @@ struct SyntaxCatchClause {
         const VLocalVariable* variable = declared->members().front().local;
         if (!checkCaughtClass(variable->type->classId(), clauses))
             return false;
-        return clauses.emplace_back(variable, block->createPrepared()).block || block->fail(invalidCatchBlock);
+        return clauses.emplace_back(CatchClause{variable, block->createPrepared()}).block ||
+               block->fail(invalidCatchBlock);
     }
 
     const VSyntaxDeclaration* declaration = nullptr;
