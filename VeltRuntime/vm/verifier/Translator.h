@@ -176,7 +176,7 @@ private:
     std::unordered_map<Label, Register> waitingByEnd_;
 
     // The state of one walk over the code.
-    std::optional<CodeBuilder> code_;
+    std::optional<RoutineBuilder> code_;
     std::optional<VOperandStack> stack_;
     Label position_ = 0;
     bool isReachable_ = true;

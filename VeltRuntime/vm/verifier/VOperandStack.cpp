@@ -10,7 +10,7 @@ constexpr std::size_t window = 16;
 
 } // namespace
 
-VOperandStack::VOperandStack(Routine& routine, CodeBuilder& code) : routine_(routine), code_(code)
+VOperandStack::VOperandStack(Routine& routine, RoutineBuilder& code) : routine_(routine), code_(code)
 {
     routine.operandReferences.clear();
     noteDepth();

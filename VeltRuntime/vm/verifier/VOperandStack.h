@@ -5,7 +5,7 @@
 // from the top, which is at depth 0.
 #pragma once
 
-#include "vm/verifier/CodeBuilder.h"
+#include "vm/verifier/RoutineBuilder.h"
 #include "vm/verifier/ValueType.h"
 
 namespace velt {
@@ -19,7 +19,7 @@ struct VOperand {
 
 class VOperandStack {
 public:
-    VOperandStack(Routine& routine, CodeBuilder& code);
+    VOperandStack(Routine& routine, RoutineBuilder& code);
 
     std::size_t size() const { return operands_.size(); }
     const VOperand& at(std::size_t depth) const;
@@ -72,7 +72,7 @@ private:
     void noteDepth();
 
     Routine& routine_;
-    CodeBuilder& code_;
+    RoutineBuilder& code_;
     std::vector<VOperand> operands_;
     /// For the lowest operands, as far as they are unchanged: the list of references up to and including each.
     std::vector<u32> referenceLists_;

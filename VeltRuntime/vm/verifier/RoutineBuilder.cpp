@@ -1,10 +1,10 @@
-#include "vm/verifier/CodeBuilder.h"
+#include "vm/verifier/RoutineBuilder.h"
 
 #include "vm/interpreter/Control.h"
 
 namespace velt {
 
-CodeBuilder::CodeBuilder(Routine& routine, Label labelCount) : routine_(routine), positions_(labelCount, none)
+RoutineBuilder::RoutineBuilder(Routine& routine, Label labelCount) : routine_(routine), positions_(labelCount, none)
 {
     routine.instructions.clear();
     routine.origins.clear();
@@ -12,7 +12,7 @@ CodeBuilder::CodeBuilder(Routine& routine, Label labelCount) : routine_(routine)
     routine.callSites.clear();
 }
 
-void CodeBuilder::emit(const Instruction& instruction, const InstructionOrigin& origin)
+void RoutineBuilder::emit(const Instruction& instruction, const InstructionOrigin& origin)
 {
     routine_.instructions.push_back(instruction);
     routine_.origins.push_back(origin);
@@ -20,15 +20,15 @@ void CodeBuilder::emit(const Instruction& instruction, const InstructionOrigin& 
     closeLast();
 }
 
-void CodeBuilder::emitProducer(const Instruction& instruction, const InstructionOrigin& origin,
-                               const BranchHandlers& branch)
+void RoutineBuilder::emitProducer(const Instruction& instruction, const InstructionOrigin& origin,
+                                  const BranchHandlers& branch)
 {
     emit(instruction, origin);
     links_.back().branch = branch;
     isLastOpen_ = true;
 }
 
-void CodeBuilder::branchOnResult(bool jumpsWhen, Label target)
+void RoutineBuilder::branchOnResult(bool jumpsWhen, Label target)
 {
     Link& link = links_.back();
     link.target = target;
@@ -37,13 +37,13 @@ void CodeBuilder::branchOnResult(bool jumpsWhen, Label target)
     closeLast();
 }
 
-void CodeBuilder::placeLabel(Label label)
+void RoutineBuilder::placeLabel(Label label)
 {
     positions_[label] = size();
     closeLast();
 }
 
-void CodeBuilder::emitJump(Label target, const InstructionOrigin& origin)
+void RoutineBuilder::emitJump(Label target, const InstructionOrigin& origin)
 {
     const bool isLoop = positions_[target] != none && repeatLoopTest(target);
     const Label next = isLoop ? links_[positions_.back() - 1].target : target;
@@ -53,7 +53,7 @@ void CodeBuilder::emitJump(Label target, const InstructionOrigin& origin)
 
 /// A loop tests at its head and jumps back at its end. With a copy of the test at the end, a pass needs no jump. The
 /// copy leads to a new label behind the original.
-bool CodeBuilder::repeatLoopTest(Label head)
+bool RoutineBuilder::repeatLoopTest(Label head)
 {
     constexpr u32 longestTest = 8;
     const u32 first = positions_[head];
@@ -72,14 +72,14 @@ bool CodeBuilder::repeatLoopTest(Label head)
     return true;
 }
 
-void CodeBuilder::emitSwitch(Handler handler, Register key, std::unique_ptr<SwitchTable> table,
-                             const InstructionOrigin& origin)
+void RoutineBuilder::emitSwitch(Handler handler, Register key, std::unique_ptr<SwitchTable> table,
+                                const InstructionOrigin& origin)
 {
     emit({handler, 0, key, bitsOf(table.get())}, origin);
     links_.back().table = routine_.switchTables.emplace_back(std::move(table)).get();
 }
 
-void CodeBuilder::link()
+void RoutineBuilder::link()
 {
     for (u32 i = 0; i < size(); ++i) {
         if (links_[i].target != none)
@@ -91,7 +91,7 @@ void CodeBuilder::link()
         route.targetInstruction = positions_[route.targetInstruction];
 }
 
-u32 CodeBuilder::distance(u32 from, Label target) const
+u32 RoutineBuilder::distance(u32 from, Label target) const
 {
     // A jump that lands on a forward jump goes straight on. Backward jumps stay, since a switch doesn't poll.
     constexpr int mostShortcuts = 4;

@@ -6,10 +6,10 @@
 
 namespace velt {
 
-class CodeBuilder {
+class RoutineBuilder {
 public:
     /// Discards the routine's earlier instructions.
-    CodeBuilder(Routine& routine, Label labelCount);
+    RoutineBuilder(Routine& routine, Label labelCount);
 
     void emit(const Instruction& instruction, const InstructionOrigin& origin);
 
