@@ -19,6 +19,15 @@ void ignoreRefusedRequests(Display* display)
     }
 }
 
+/// A software driver asks for its window's size before each frame. When the window has just gone it misses the refusal,
+/// takes uninitialised memory for the answer, and may fill gigabytes. Passing the refusal off as a reply gives 0 by 0.
+void giveVanishedWindowsNoSize(Display* display)
+{
+    XESetError(display, XAddExtension(display)->extension, [](Display*, xError* error, XExtCodes*, int* succeeded) {
+        return *succeeded = error->majorCode == X_GetGeometry;
+    });
+}
+
 } // namespace
 
 struct DisplayConnection::EventQueue : std::deque<XEvent> {};
@@ -45,6 +54,7 @@ std::shared_ptr<DisplayConnection> DisplayConnection::open()
 DisplayConnection::DisplayConnection(Display* display) : display_(display)
 {
     ignoreRefusedRequests(display_);
+    giveVanishedWindowsNoSize(display_);
 }
 
 DisplayConnection::~DisplayConnection()

@@ -151,7 +151,7 @@ std::optional<WindowEvent> NativeWindow::translate(XEvent& event)
 std::optional<WindowSize> sizeOfWindow(const DisplayConnection& connection, WindowId window)
 {
     XWindowAttributes attributes;
-    if (!XGetWindowAttributes(connection.display(), window, &attributes))
+    if (!XGetWindowAttributes(connection.display(), window, &attributes) || attributes.width == 0)
         return std::nullopt;
     return WindowSize{attributes.width, attributes.height};
 }

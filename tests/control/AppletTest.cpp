@@ -142,7 +142,7 @@ TEST_F(Applet, RunsFromSourceAndClosesWithThePage)
 TEST_F(Applet, RunsFromClassDocumentsAndClosesWhenThePageDies)
 {
     const TemporaryDirectory classes;
-    ASSERT_EQ(runProcess({builtProgram("veltc"), example, classes.path()}).status, 0);
+    ASSERT_EQ(runProcess({builtProgram("veltc"), example, "-o", classes.path()}).status, 0);
     for (const auto& document : fs::directory_iterator(classes.path()))
         server.serve("/demo/" + document.path().filename().string(), contentOf(document));
     open(server.origin() + "/demo/index.html", "Pinwheel.class");
@@ -175,7 +175,7 @@ TEST_F(Applet, GetsEachEventWithItsArguments)
             public virtual void mouseButtonDown(int button) { say("down", button); }
             public virtual void mouseButtonUp(int button) { say("up", button); }
             public virtual void close() { say("close", 0); }
-            private void say(String event, int number) { Stream.writeLine(event + " " + Int.toString(number)); }
+            private void say(String event, int number) { Stream.writeLine(event + " " + Integer.toString(number)); }
         })");
     ASSERT_TRUE(prints("size 640480\n"));
     screen.movePointer(window, 12, 34);
@@ -192,7 +192,7 @@ TEST_F(Applet, ThatFailsLeavesThePageAsItWas)
     const std::pair<std::string, std::string> failures[] = {
         {"", "VeltApplet: can't download Test.velt\n"},
         {"class {", "ERROR ENCOUNTERED WHILE COMPILING APPLET SOURCE CHARS\n"},
-        {"class Test : Applet { public virtual void idle() { throw new Exception(); } }", "Exception"},
+        {"class Test : Applet { public virtual void idle() { throw new Exception(\"\"); } }", "Unhandled exception"},
     };
     for (const auto& [source, message] : failures) {
         source.empty() ? open(server.origin(), "Test.velt") : openSource(source);

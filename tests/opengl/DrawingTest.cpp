@@ -94,8 +94,9 @@ TEST_F(Drawing, MatricesEvaluatorsAndTheDepthAndAccumulationBuffersWork)
         OpenGL.glMapGrid2d(2, 0.0, 1.0, 2, 0.0, 1.0);
         OpenGL.glColor3f(0.0f, 0.0f, 1.0f); OpenGL.glEvalMesh2(OpenGL.GL_FILL, 0, 2, 0, 2);
         OpenGL.glClear(OpenGL.GL_ACCUM_BUFFER_BIT);
-        OpenGL.glAccum(OpenGL.GL_ACCUM, 0.5f); OpenGL.glAccum(OpenGL.GL_RETURN, 1.0f);)",
-        {{50, 50, {128, 0, 0}}, {80, 50, {0, 128, 0}}, {10, 10, {0, 0, 128}}, {40, 20, {0, 0, 128}}, {20, 40, black}});
+        OpenGL.glAccum(OpenGL.GL_ACCUM, 0.5f); OpenGL.glAccum(OpenGL.GL_ACCUM, 0.5f);
+        OpenGL.glClear(OpenGL.GL_COLOR_BUFFER_BIT); OpenGL.glAccum(OpenGL.GL_RETURN, 1.0f);)",
+        {{50, 50, red}, {80, 50, green}, {10, 10, blue}, {40, 20, blue}, {20, 40, black}});
 }
 
 TEST_F(Drawing, ContextsOfAProgramsOwnServeSeveralWindows)

@@ -26,8 +26,8 @@ void PrintTo(const ProcessResult& result, std::ostream* stream)
 
 void ProgramTest::startFile(const std::filesystem::path& file)
 {
-    running_ = std::async(std::launch::async, runProcess, std::vector{builtProgram("velt"), file.string()},
-                          ProcessOptions{.environment = environment});
+    const std::vector<std::string> command{"timeout", "--signal=KILL", "120", builtProgram("velt"), file};
+    running_ = std::async(std::launch::async, runProcess, command, ProcessOptions{.environment = environment});
 }
 
 void ProgramTest::useLibraries(std::initializer_list<const char*> libraries)

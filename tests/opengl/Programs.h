@@ -29,7 +29,7 @@ class ProgramTest : public testing::Test {
 protected:
     void start(const std::string& source) { startFile(directory_.write("Program.velt", source)); }
     void startFile(const std::filesystem::path& file);
-    /// Waits for the program that has been started.
+    /// Waits for the program that has been started. One that hangs is killed after two minutes.
     ProcessResult result() { return running_.get(); }
 
     ProcessResult run(const std::string& source)

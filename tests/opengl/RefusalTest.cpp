@@ -107,7 +107,8 @@ TEST_F(Refusals, DrawingFromMemoryThatIsNoBuffer)
 {
     constexpr const char* noBuffer = "AN ENABLED VERTEX ARRAY HAS NO BUFFER";
     constexpr const char* outside = "A VERTEX LIES OUTSIDE ITS BUFFER";
-    expectRefused(R"(uint[] buffers = { 1, 2 }; byte[] indices = { 0, 1, 2, 3 };
+    expectRefused(
+        R"(uint[] buffers = { 1, 2 }; byte[] indices = { 0, 1, 2, 3 };
         OpenGL.glBindBuffer(OpenGL.GL_ARRAY_BUFFER, 1);
         OpenGL.glBufferData(OpenGL.GL_ARRAY_BUFFER, new float[9], OpenGL.GL_STATIC_DRAW);
         OpenGL.glBindBuffer(OpenGL.GL_ELEMENT_ARRAY_BUFFER, 2);
@@ -115,25 +116,26 @@ TEST_F(Refusals, DrawingFromMemoryThatIsNoBuffer)
         OpenGL.glVertexAttribPointer(0, 3, OpenGL.GL_FLOAT, false, 0, 0);
         OpenGL.glEnableVertexAttribArray(0);
         OpenGL.glNewList(1, OpenGL.GL_COMPILE);)",
-                  {
-                      {"OpenGL.glBindBuffer(OpenGL.GL_ARRAY_BUFFER, 0); OpenGL.glVertexAttribPointer(0, 3, "
-                       "OpenGL.GL_FLOAT, false, 0, 8);",
-                       "NO ARRAY BUFFER IS BOUND"},
-                      {"OpenGL.glDeleteBuffers(2, buffers); OpenGL.glDrawElements(OpenGL.GL_TRIANGLES, 3, "
-                       "OpenGL.GL_UNSIGNED_BYTE);",
-                       "NO ELEMENT ARRAY BUFFER IS BOUND"},
-                      {"OpenGL.glDeleteBuffers(1, buffers); OpenGL.glDrawArrays(OpenGL.GL_TRIANGLES, 0, 3);", noBuffer},
-                      {"OpenGL.glEnable(32886); OpenGL.glDrawArrays(OpenGL.GL_TRIANGLES, 0, 3);", noBuffer},
-                      {"OpenGL.glDrawElements(OpenGL.GL_TRIANGLES, 5, OpenGL.GL_UNSIGNED_BYTE);",
-                       "THE ELEMENT ARRAY BUFFER HOLDS FEWER INDICES THAN REQUESTED"},
-                      {"OpenGL.glDrawArrays(OpenGL.GL_TRIANGLES, 0, 3); Say.fits(); "
-                       "OpenGL.glDrawArrays(OpenGL.GL_TRIANGLES, 1, 3);",
-                       outside},
-                      {"OpenGL.glDrawArrays(OpenGL.GL_TRIANGLES, -1, 3);", outside},
-                      {"OpenGL.glDrawElements(OpenGL.GL_QUADS, 3, OpenGL.GL_UNSIGNED_BYTE); Say.fits();"
-                       "OpenGL.glDrawElements(OpenGL.GL_QUADS, 4, OpenGL.GL_UNSIGNED_BYTE);",
-                       outside},
-                  });
+        {
+            {"OpenGL.glBindBuffer(OpenGL.GL_ARRAY_BUFFER, 0); OpenGL.glVertexAttribPointer(0, 3, "
+             "OpenGL.GL_FLOAT, false, 0, 8);",
+             "NO ARRAY BUFFER IS BOUND"},
+            {"OpenGL.glDeleteBuffers(2, buffers); OpenGL.glDrawElements(OpenGL.GL_TRIANGLES, 3, "
+             "OpenGL.GL_UNSIGNED_BYTE);",
+             "NO ELEMENT ARRAY BUFFER IS BOUND"},
+            {"OpenGL.glDeleteBuffers(1, buffers); OpenGL.glDrawArrays(OpenGL.GL_TRIANGLES, 0, 3);", noBuffer},
+            // The number is GL_COLOR_ARRAY.
+            {"OpenGL.glEndList(); OpenGL.glEnable(32886); OpenGL.glDrawArrays(OpenGL.GL_TRIANGLES, 0, 3);", noBuffer},
+            {"OpenGL.glDrawElements(OpenGL.GL_TRIANGLES, 5, OpenGL.GL_UNSIGNED_BYTE);",
+             "THE ELEMENT ARRAY BUFFER HOLDS FEWER INDICES THAN REQUESTED"},
+            {"OpenGL.glDrawArrays(OpenGL.GL_TRIANGLES, 0, 3); Say.fits(); "
+             "OpenGL.glDrawArrays(OpenGL.GL_TRIANGLES, 1, 3);",
+             outside},
+            {"OpenGL.glDrawArrays(OpenGL.GL_TRIANGLES, -1, 3);", outside},
+            {"OpenGL.glDrawElements(OpenGL.GL_QUADS, 3, OpenGL.GL_UNSIGNED_BYTE); Say.fits();"
+             "OpenGL.glDrawElements(OpenGL.GL_QUADS, 4, OpenGL.GL_UNSIGNED_BYTE);",
+             outside},
+        });
 }
 
 TEST_F(Refusals, WhatHasBeenDeletedOrCannotBeCopied)
@@ -148,8 +150,9 @@ TEST_F(Refusals, WhatHasBeenDeletedOrCannotBeCopied)
                 {"OpenGL.gluDeleteQuadric(new GLUquadric());", noQuadric},
                 {"window.destroy(); OpenGL.createContext(window.graphics);",
                  "ERROR OCCURED WHILE CREATING AN OPENGL RENDERING CONTEXT", "FAILED TO CREATE A RENDERING CONTEXT"},
-                {"window.copy();", "INVALID CALL TO WINDOW COPY CONSTRUCTOR"},
             });
+    EXPECT_THAT(run(programOf(R"(OpenGLWindow window = new OpenGLWindow("Copied", 20, 20); window.copy();)")),
+                Ended(1, runtimeErrors({"INVALID CALL TO WINDOW COPY CONSTRUCTOR", "ERROR ENCOUNTERED"})));
 }
 
 } // namespace

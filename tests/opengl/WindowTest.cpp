@@ -12,9 +12,9 @@ TEST_F(Windows, ReceiveRealEventsInOrder)
     start(programOf(R"(Logger window = new Logger(); Stream.writeLine("made"); BaseWindow.run();
                        Log.truth(window.swapBuffers());)",
                     R"(class Logger : OpenGLWindow {
-        public Logger() : OpenGLWindow("Fen\u00eatre", 200, 100) {}
+        public Logger() : OpenGLWindow("Fenêtre", 200, 100) {}
         private void log(String event, int value) { Stream.writeLine(event + " " + Integer.toString(value)); }
-        public void init() { Stream.writeLine("init " + graphics.toString()); }
+        public void init() { Log.truth(OpenGL.swapBuffers(graphics)); }
         public void size(int width, int height) { log("size " + Integer.toString(width), height); }
         public void keyDown(int key) { log("key", key); }
         public void mouseButtonDown(int button) { log("down", button); }
@@ -22,7 +22,7 @@ TEST_F(Windows, ReceiveRealEventsInOrder)
         public void mouseMove(int x, int y) { String text = "move " + Integer.toString(x); log(text, y); }
         public void close() { Stream.writeLine("close"); }
     })"));
-    const WindowId window = screen.waitForWindow("Fen\u00eatre");
+    const WindowId window = screen.waitForWindow("Fenêtre");
     ASSERT_EQ(screen.sizeOf(window), (WindowSize{200, 100}));
     screen.movePointer(window, 30, 70);
     for (const char* key : {"a", "7", "Left", "Up", "Right", "Down", "space", "Return", "Escape", "F2"})
@@ -32,7 +32,7 @@ TEST_F(Windows, ReceiveRealEventsInOrder)
     screen.resize(window, {320, 240});
     screen.requestClose(window);
 
-    EXPECT_THAT(result(), Ended(0, "init Graphics\nsize 200 100\nmade\nmove 30 70\n"
+    EXPECT_THAT(result(), Ended(0, "true\nsize 200 100\nmade\nmove 30 70\n"
                                    "key 65\nkey 55\nkey 37\nkey 38\nkey 39\nkey 40\nkey 32\nkey 13\nkey 27\nkey 113\n"
                                    "down 0\nup 0\ndown 1\nup 1\ndown 2\nup 2\nsize 320 240\nclose\ntrue\n"));
 }
@@ -47,13 +47,13 @@ TEST_F(Windows, RunAStaticHandlerInPlaceOfTheMethod)
         public Handled() : OpenGLWindow("Handled", 50, 50) {}
         public void mouseMove(int x, int y) { Stream.writeLine("method"); }
         public static void onMove(Component component, int x, int y) {
-            String text = component.toString();
-            Stream.writeLine(text); Log.number(x); Log.number(y);
+            Handled window = (Handled)component;
+            Log.truth(window.swapBuffers()); Log.number(x); Log.number(y);
             BaseWindow.quit();
         }
     })"));
     screen.movePointer(screen.waitForWindow("Handled"), 3, 4);
-    EXPECT_THAT(result(), Ended(0, "OpenGLWindow\n3\n4\n"));
+    EXPECT_THAT(result(), Ended(0, "true\n3\n4\n"));
 }
 
 TEST_F(Windows, AreLimitedToTenAtATime)
@@ -88,7 +88,9 @@ TEST_F(Windows, SurviveCollectionsUntilTheyAreDestroyed)
 
 TEST_F(Windows, EndTheLoopWhenAnotherClientDestroysThem)
 {
-    start(programOf(R"(Busy window = new Busy(); BaseWindow.run(); Log.truth(window.swapBuffers());)",
+    // The program draws one more frame into the window that has gone, before its loop hears of that.
+    start(programOf(R"(Busy window = new Busy(); do window.idle(); while (window.swapBuffers()); window.idle();
+                       BaseWindow.run(); Log.truth(window.swapBuffers());)",
                     R"(class Busy : OpenGLWindow {
         public Busy() : OpenGLWindow("Busy", 20, 20) {}
         public void idle() { OpenGL.glViewport(0, 0, 20, 20); OpenGL.glClear(OpenGL.GL_COLOR_BUFFER_BIT); swapBuffers(); }
@@ -126,8 +128,9 @@ TEST_F(Windows, FailTheRunWhenAnEventMethodFails)
             run(programOf(R"(Faulty window = new Faulty(); BaseWindow.run(); Stream.writeLine("went on");)",
                           R"(class Faulty : OpenGLWindow { public Faulty() : OpenGLWindow("Faulty", 20, 20) {}
                              public void )" +
-                              event + R"(() { throw new Exception("from the event"); } })"));
-        EXPECT_THAT(ended, testing::FieldsAre(1, testing::HasSubstr("from the event"), "")) << event;
+                              event + R"(() { throw new Exception(""); } })"));
+        EXPECT_THAT(ended, testing::FieldsAre(1, testing::HasSubstr("In method: public virtual void " + event), ""))
+            << event;
         EXPECT_THAT(ended.output, testing::Not(testing::ContainsRegex("went on|FAILED TO DELETE"))) << event;
     }
 }

@@ -23,6 +23,8 @@ using namespace std::chrono_literals;
 {
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     fcntl(announcement, F_SETFD, 0);
+    // It complains of every display number that it finds taken.
+    dup2(open("/dev/null", O_WRONLY | O_CLOEXEC), STDERR_FILENO);
     execlp("Xvfb", "Xvfb", "-displayfd", announcementText, "-screen", "0", "1024x768x24", "-nolisten", "tcp",
            "-noreset", nullptr);
     _exit(127);
