@@ -18,12 +18,12 @@ std::u16string pathText(const std::filesystem::path& path)
     return fromUtf8(path.native());
 }
 
-std::filesystem::path installDirectory()
+std::filesystem::path getInstallDirectory()
 {
     if (const char* home = std::getenv("VELT_HOME"); home && *home)
         return home;
     Dl_info module{};
-    if (!dladdr(reinterpret_cast<void*>(&installDirectory), &module))
+    if (!dladdr(reinterpret_cast<void*>(&getInstallDirectory), &module))
         return {};
     std::error_code error;
     const std::filesystem::path file = std::filesystem::canonical(module.dli_fname, error);

@@ -12,6 +12,6 @@ std::u16string pathText(const std::filesystem::path& path);
 
 /// VELT_HOME when it is set, else the folder `velt` beside the library or program that this code is linked into. Empty
 /// when neither can be told.
-std::filesystem::path installDirectory();
+std::filesystem::path getInstallDirectory();
 
 } // namespace velt::platform

@@ -8,6 +8,9 @@
 namespace velt {
 namespace {
 
+constexpr auto nativeToString = [](VObject*) { return VString::make(u"Object"); };
+constexpr auto nativeCopy = [](const VObject& self) { return ObjectMap::deepCopy(self); };
+
 template <class Exception>
 void addExceptionConstructor(Members members)
 {
@@ -20,8 +23,8 @@ void loadObjectMembers()
 {
     Members members(coreClasses::Object);
     members.constructor({}, [](VObject*) {});
-    members.virtualMethod(u"toString", {}, [](VObject*) { return VString::make(u"Object"); });
-    members.method(u"copy", {}, [](const VObject& self) { return ObjectMap::deepCopy(self); });
+    members.virtualMethod(u"toString", {}, nativeToString);
+    members.method(u"copy", {}, nativeCopy);
 }
 
 void loadArrayMembers()

@@ -90,6 +90,16 @@ std::u16string parentsText(const VInterface& descriptor, Describe describe)
     return text;
 }
 
+std::u16string parentNamesText(const VInterface& descriptor)
+{
+    return parentsText(descriptor, &VBaseClass::name);
+}
+
+std::u16string parentLinksHtml(const VInterface& descriptor)
+{
+    return parentsText(descriptor, classHtmlLink);
+}
+
 std::u16string boldTitle(const VBaseClass& descriptor)
 {
     return concatStrings(u"<b>", VBaseClass::classTypeName(descriptor.getClassType()), u' ', descriptor.name(),
@@ -102,14 +112,22 @@ std::u16string listingHead(char16_t letter, const VBaseClass& descriptor, std::u
                          descriptor.namespaceText(), u"\n\tfully qualified name: ", descriptor.fullName(), u'\n');
 }
 
-std::u16string inheritanceListing(char16_t letter, const VInterface& descriptor)
+std::u16string childrenText(const VInterface& descriptor)
 {
     const auto& children = descriptor.children();
+    return u"child interfaces: " + (children.empty() ? u"none" : joined(children, u", ", &VBaseClass::name));
+}
+
+std::u16string vTableText(const Methods& vTable)
+{
     const auto slotText = [](const VMethodAbstract& method) { return method.declarationText(true); };
-    return concatStrings(
-        listingHead(letter, descriptor, parentsText(descriptor, &VBaseClass::name)), u"\tchild interfaces: ",
-        children.empty() ? u"none" : joined(children, u", ", &VBaseClass::name), u"\n\tvTable: size = ",
-        decimalText(descriptor.vTable().size()), u'\n', numberedLines(descriptor.vTable(), slotText));
+    return concatStrings(u"\tvTable: size = ", decimalText(vTable.size()), u'\n', numberedLines(vTable, slotText));
+}
+
+std::u16string inheritanceListing(char16_t letter, const VInterface& descriptor)
+{
+    return concatStrings(listingHead(letter, descriptor, parentNamesText(descriptor)), u'\t', childrenText(descriptor),
+                         u'\n', vTableText(descriptor.vTable()));
 }
 
 template <class Members>
@@ -217,7 +235,7 @@ std::u16string VInterface::toText() const
 
 std::u16string VInterface::headingHtml() const
 {
-    return concatStrings(boldTitle(*this), parentsText(*this, classHtmlLink), u"<br>\n");
+    return concatStrings(boldTitle(*this), parentLinksHtml(*this), u"<br>\n");
 }
 
 std::u16string VClass::toText() const

@@ -22,7 +22,7 @@ bool isMadeOf(std::u16string_view text, std::u16string_view alphabet)
 
 std::u16string runtimeInstallDirectory()
 {
-    return platform::pathText(platform::installDirectory());
+    return platform::pathText(platform::getInstallDirectory());
 }
 
 std::optional<std::vector<std::u16string>> scanDirectory(std::u16string_view directory)

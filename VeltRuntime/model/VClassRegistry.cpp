@@ -1,6 +1,7 @@
 #include "model/VClassRegistry.h"
 
 #include "model/Conversions.h"
+#include "model/VNamespace.h"
 
 #include <algorithm>
 #include <limits>
@@ -106,6 +107,27 @@ bool VClassRegistry::isSubclassOf(u32 classId, u32 ancestorClassId)
 void VClassRegistry::deleteAllClasses()
 {
     tables_ = Tables();
+}
+
+void VClassRegistry::deleteClassesFrom(u32 firstClassId)
+{
+    const auto goes = [firstClassId](const VBaseClass* descriptor) { return descriptor->classId() >= firstClassId; };
+    for (const auto& descriptor : tables_.classes) {
+        if (goes(descriptor.get()))
+            unregisterGlobalName(*descriptor);
+        else if (VInterface* type = descriptor->asInterface())
+            std::erase_if(type->children_, goes);
+    }
+    std::erase_if(tables_.loaded, [&](const LoadedClass& loaded) { return goes(loaded.descriptor); });
+
+    // Their members were the last to be enrolled, so the others keep their indexes.
+    const auto ownerGoes = [&](const VClassMember* member) { return goes(&member->owner()); };
+    std::erase_if(tables_.attributes, ownerGoes);
+    std::erase_if(tables_.methods, ownerGoes);
+    tables_.methodNames.clear();
+    for (const VMethodAbstract* method : tables_.methods)
+        tables_.methodNames.insert(method->name());
+    tables_.classes.resize(firstClassId);
 }
 
 void VClassRegistry::enroll(VMethodAbstract& method)

@@ -40,6 +40,8 @@ public:
 
     /// Empties every table, the loaded classes included.
     static void deleteAllClasses();
+    /// Takes back the classes of a compilation that has failed, as if they had never been declared.
+    static void deleteClassesFrom(u32 firstClassId);
 
     static const std::vector<std::unique_ptr<VBaseClass>>& classTable() { return tables_.classes; }
     /// Throws std::out_of_range for an id beyond the table.
@@ -48,6 +50,17 @@ public:
     static VClass& classAt(u32 classId) { return static_cast<VClass&>(*tables_.classes[classId]); }
     /// In the order in which they were declared or read.
     static std::vector<LoadedClass>& loadedClasses() { return tables_.loaded; }
+
+    /// Visits each object that a static attribute holds, once for each attribute that holds it.
+    template <class Visit>
+    static void forEachStaticObject(Visit visit)
+    {
+        for (const auto& descriptor : tables_.classes)
+            if (const VClass* cls = descriptor->asClass(); cls && cls->staticMemory())
+                for (u32 i = 0; i < cls->referenceStaticCount(); ++i)
+                    if (VObject* object = load<Reference>(cls->staticMemory() + i * sizeof(Reference)).object())
+                        visit(object);
+    }
 
     /// Null for index 0 and beyond the table.
     static VMethodAbstract* methodAt(u32 index) { return memberAt(tables_.methods, index); }

@@ -49,8 +49,17 @@ bool VInterface::pushUnbuiltParents(std::vector<VInterface*>& pending) const
 bool VInterface::assembleVTable()
 {
     vTable_ = parentClass_ ? VTable::extending(parentClass_->vTable_) : VTable();
-    return std::ranges::all_of(parentInterfaces_, [this](VInterface* parent) { return inheritVTable(*parent); }) &&
-           std::ranges::all_of(methods(), [this](const auto& method) { return placeInVTable(*method); });
+    return inheritParentVTables() && addOwnMethodsToVTable();
+}
+
+bool VInterface::inheritParentVTables()
+{
+    return std::ranges::all_of(parentInterfaces_, [this](VInterface* parent) { return inheritVTable(*parent); });
+}
+
+bool VInterface::addOwnMethodsToVTable()
+{
+    return std::ranges::all_of(methods(), [this](const auto& method) { return placeInVTable(*method); });
 }
 
 bool VInterface::inheritVTable(const VInterface& parent)

@@ -64,11 +64,15 @@ protected:
     VTable vTable_;
 
 private:
+    friend class VClassRegistry;
+
     bool checkParent(const VInterface& parent) const;
     void addParentInterface(VInterface& parent);
     /// Gives whether there were any.
     bool pushUnbuiltParents(std::vector<VInterface*>& pending) const;
     bool assembleVTable();
+    bool inheritParentVTables();
+    bool addOwnMethodsToVTable();
 
     bool isBuilt_ = false;
 };

@@ -33,6 +33,16 @@ public:
     virtual u8* allocateFrameWithResult(void** result) const;
     virtual VMethodImplementation getImplementationType() const { return VMethodImplementation::Abstract; }
 
+    /// A block from `allocateFrame` that holds the values, which must be of the parameters' types.
+    template <class... Values>
+    u8* frameWith(Values... values) const
+    {
+        u8* frame = allocateFrame();
+        if ([[maybe_unused]] u8* next = frame)
+            ((store(next, values), next += sizeof values), ...);
+        return frame;
+    }
+
     VMethodUsage usage() const { return usage_; }
     void setUsage(VMethodUsage usage) { usage_ = usage; }
     std::u16string_view usageName() const { return velt::usageName(usage_); }

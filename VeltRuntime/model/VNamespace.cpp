@@ -10,36 +10,49 @@ namespace velt {
 namespace {
 
 struct Names {
-    /// Its children are the global namespaces and its classes the global ones, but none of them knows it as a parent.
-    VNamespace global{u"", nullptr};
-    VNamespace* veltLang = nullptr;
-    std::set<VNamespace*> opened;
+    VNamespace::Children globalNamespaces;
+    VNamespace::Classes globalClassNames;
+    VNamespace* veltLangNamespace = nullptr;
+    std::set<VNamespace*> usingNamespaces;
 };
 
 Names names;
+
+/// Null when the map has no such name.
+template <class Map>
+auto findIn(const Map& map, std::u16string_view name)
+{
+    const auto found = map.find(name);
+    return found == map.end() ? nullptr : std::to_address(found->second);
+}
+
+VNamespace& createIn(VNamespace::Children& siblings, std::u16string_view name, VNamespace* parent,
+                     std::u16string_view messageWhenTaken)
+{
+    const auto [entry, isNew] = siblings.emplace(name, std::make_unique<VNamespace>(name, parent));
+    return isNew ? *entry->second : throw VRuntimeException(messageWhenTaken);
+}
+
+VNamespace& createGlobalNamespace(std::u16string_view name)
+{
+    return createIn(names.globalNamespaces, name, nullptr, u"NAMESPACE NAME ALREADY EXISTS IN THE GLOBAL NAMESPACE");
+}
 
 } // namespace
 
 VNamespace& VNamespace::createChildNamespace(std::u16string_view name)
 {
-    const bool isGlobal = this == &names.global;
-    const auto [entry, isNew] = children_.emplace(name, std::make_unique<VNamespace>(name, isGlobal ? nullptr : this));
-    if (!isNew)
-        throw VRuntimeException(isGlobal ? u"NAMESPACE NAME ALREADY EXISTS IN THE GLOBAL NAMESPACE"
-                                         : u"NAMESPACE ALREADY EXISTS");
-    return *entry->second;
+    return createIn(children_, name, this, u"NAMESPACE ALREADY EXISTS");
 }
 
 VNamespace* VNamespace::findChildNamespace(std::u16string_view name) const
 {
-    const auto found = children_.find(name);
-    return found == children_.end() ? nullptr : found->second.get();
+    return findIn(children_, name);
 }
 
 VBaseClass* VNamespace::findClass(std::u16string_view name) const
 {
-    const auto found = classes_.find(name);
-    return found == classes_.end() ? nullptr : found->second;
+    return findIn(classes_, name);
 }
 
 bool VNamespace::addClass(VBaseClass& descriptor)
@@ -54,8 +67,8 @@ std::u16string VNamespace::fullName() const
 
 void createGlobalNamespaces()
 {
-    names.veltLang = &names.global.createChildNamespace(u"Velt").createChildNamespace(u"Lang");
-    names.global.createChildNamespace(u"Library");
+    names.veltLangNamespace = &createGlobalNamespace(u"Velt").createChildNamespace(u"Lang");
+    createGlobalNamespace(u"Library");
 }
 
 void destroyGlobalNamespaces()
@@ -65,40 +78,45 @@ void destroyGlobalNamespaces()
 
 VNamespace* veltLangNamespace()
 {
-    return names.veltLang;
+    return names.veltLangNamespace;
 }
 
 VNamespace* findGlobalNamespace(std::u16string_view name)
 {
-    return names.global.findChildNamespace(name);
+    return findIn(names.globalNamespaces, name);
 }
 
 VNamespace* resolveNamespacePath(std::span<const std::u16string> parts)
 {
-    VNamespace* reached = parts.empty() ? nullptr : &names.global;
-    for (auto part = parts.begin(); reached && part != parts.end(); ++part)
-        reached = reached->findChildNamespace(*part);
+    VNamespace* reached = parts.empty() ? nullptr : findGlobalNamespace(parts.front());
+    for (std::size_t i = 1; reached && i < parts.size(); ++i)
+        reached = reached->findChildNamespace(parts[i]);
     return reached;
 }
 
 void addUsingNamespace(VNamespace& opened)
 {
-    names.opened.insert(&opened);
+    names.usingNamespaces.insert(&opened);
 }
 
 void clearUsingNamespaces()
 {
-    names.opened.clear();
+    names.usingNamespaces.clear();
 }
 
 bool registerGlobalName(VBaseClass& descriptor)
 {
-    return names.global.addClass(descriptor);
+    return names.globalClassNames.emplace(descriptor.name(), &descriptor).second;
+}
+
+void unregisterGlobalName(const VBaseClass& descriptor)
+{
+    names.globalClassNames.erase(descriptor.name());
 }
 
 VBaseClass* findGlobalClass(std::u16string_view name)
 {
-    return names.global.findClass(name);
+    return findIn(names.globalClassNames, name);
 }
 
 VBaseClass* findClassByQualifiedName(std::u16string_view name)
@@ -115,17 +133,16 @@ VBaseClass* findClassByQualifiedName(std::u16string_view name)
 ClassLookup findClassBySimpleName(std::u16string_view name)
 {
     ClassLookup lookup;
-    const auto lookIn = [&](const VNamespace* place) {
-        VBaseClass* candidate = place ? place->findClass(name) : nullptr;
+    const auto consider = [&](VBaseClass* candidate) {
         if (!candidate || candidate == lookup.found)
             return;
         lookup.isAmbiguous |= lookup.found != nullptr;
         lookup.found = lookup.isAmbiguous ? nullptr : candidate;
     };
-    lookIn(names.veltLang);
-    lookIn(&names.global);
-    for (const VNamespace* opened : names.opened)
-        lookIn(opened);
+    consider(names.veltLangNamespace->findClass(name));
+    consider(findGlobalClass(name));
+    for (const VNamespace* opened : names.usingNamespaces)
+        consider(opened->findClass(name));
     return lookup;
 }
 

@@ -10,6 +10,9 @@ namespace velt {
 
 class VNamespace {
 public:
+    using Children = std::map<std::u16string, std::unique_ptr<VNamespace>, std::less<>>;
+    using Classes = std::map<std::u16string, VBaseClass*, std::less<>>;
+
     VNamespace(std::u16string_view name, VNamespace* parent) : name_(name), parent_(parent) {}
 
     /// Throws VRuntimeException when the name is taken.
@@ -25,8 +28,8 @@ public:
 private:
     std::u16string name_;
     VNamespace* parent_;
-    std::map<std::u16string, std::unique_ptr<VNamespace>, std::less<>> children_;
-    std::map<std::u16string, VBaseClass*, std::less<>> classes_;
+    Children children_;
+    Classes classes_;
 };
 
 /// Creates "Velt", "Velt.Lang" and "Library".
@@ -44,6 +47,7 @@ void clearUsingNamespaces();
 
 /// For a class that lives in no namespace, as those of a program do. False when the name is taken.
 bool registerGlobalName(VBaseClass& descriptor);
+void unregisterGlobalName(const VBaseClass& descriptor);
 VBaseClass* findGlobalClass(std::u16string_view name);
 VBaseClass* findClassByQualifiedName(std::u16string_view name);
 

@@ -68,6 +68,25 @@ TEST(Runtime, ServesOneUseAfterAnother)
     }
 }
 
+TEST(Runtime, KeepsNothingOfAFileThatFailsToCompile)
+{
+    const TemporaryDirectory directory;
+    const auto compile = [&](const char* source) {
+        const CapturedOutput ignored;
+        return compileFile(directory.write("A.velt", source).u16string().c_str(), directory.path().u16string().c_str());
+    };
+    ASSERT_TRUE(initCompiler());
+    EXPECT_TRUE(compile("interface I { } class Base { protected static void greet() { Stream.write('!'); } }"));
+    EXPECT_FALSE(compile("class A : Base, I { static int n; int f() { return missing; } } class Half : A { }"));
+    EXPECT_FALSE(compile("class Half : Missing { }"));
+    EXPECT_TRUE(compile("class A : Base, I { int f; public static void main(String[] args) { greet(); } }"));
+    shutdownCompiler();
+
+    EXPECT_FALSE(std::filesystem::exists(directory / "Half.class"));
+    const char16_t* noArguments = nullptr;
+    EXPECT_EQ(outputOf([&] { runApplication((directory / "A.class").u16string().c_str(), 0, &noArguments); }), "!");
+}
+
 /// Runs `main` beside some methods that threads can run.
 Outcome runWithThreads(const std::string& main)
 {

@@ -81,21 +81,10 @@ void Collector::takeSnapshot(const World::Mutators& mutators)
         unvisited_.insert(unvisited_.end(), newlyRegistered_.begin(), newlyRegistered_.end());
         moveAll(newlyRegistered_, gcObjects_);
         unvisited_.insert(unvisited_.end(), gcRoots_.begin(), gcRoots_.end());
-        appendStaticRoots();
+        VClassRegistry::forEachStaticObject([this](VObject* object) { unvisited_.push_back(object); });
     });
     gcMarking = true;
     pacer.noteSnapshot();
-}
-
-void Collector::appendStaticRoots()
-{
-    for (const auto& descriptor : VClassRegistry::classTable()) {
-        const VClass* cls = descriptor->asClass();
-        if (!cls || !cls->staticMemory())
-            continue;
-        for (u32 i = 0; i < cls->referenceStaticCount(); ++i)
-            unvisited_.push_back(load<Reference>(cls->staticMemory() + i * sizeof(Reference)).object());
-    }
 }
 
 void Collector::mark()

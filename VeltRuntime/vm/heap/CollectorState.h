@@ -48,7 +48,6 @@ public:
 
 private:
     void takeSnapshot(const World::Mutators& mutators);
-    void appendStaticRoots();
     void mark();
     bool takeQueuedWrites();
     void finishMarking(const World::Mutators& mutators);

@@ -6,6 +6,7 @@
 #include "model/VClassRegistry.h"
 #include "vm/Program.h"
 #include "vm/host/AppletClasses.h"
+#include "vm/host/Guarded.h"
 
 namespace velt {
 namespace {
@@ -38,6 +39,19 @@ bool compileApplication(std::u16string_view fileName)
     if (!unit.compile() || !prepareProgram())
         return runtimeError(u"ERROR ENCOUNTERED WHILE COMPILING VELT SOURCE CHARS");
     return true;
+}
+
+/// Classes that were left half built would be written with those of the next file, perhaps over good documents.
+bool compileWholeOrNothing(std::u16string_view fileName)
+{
+    const auto firstClassId = static_cast<u32>(VClassRegistry::classTable().size());
+    const bool isCompiled = guarded([&] {
+        VSourceUnit unit;
+        return readSource(unit, fileName) && unit.compile();
+    });
+    if (!isCompiled)
+        VClassRegistry::deleteClassesFrom(firstClassId);
+    return isCompiled;
 }
 
 // For an applet a text that is refused stays empty, and fails as an empty text does.
@@ -97,7 +111,7 @@ u32 loadAppletClass(VFileReader reader, std::u16string_view fileName, std::span<
 
 bool compileToClassFiles(std::u16string_view sourceFile, std::u16string_view outputDirectory)
 {
-    if (VSourceUnit unit; !readSource(unit, sourceFile) || !unit.compile())
+    if (!compileWholeOrNothing(sourceFile))
         return false;
     dropInferableLocalTypes();
     if (!writeClassFiles(outputDirectory))

@@ -12,22 +12,17 @@
 namespace velt {
 namespace {
 
-/// Each object that a static attribute holds, once.
-std::set<VObject*> staticObjects()
-{
-    std::set<VObject*> objects;
-    for (const auto& descriptor : VClassRegistry::classTable())
-        if (const VClass* cls = descriptor->asClass(); cls && cls->staticMemory())
-            for (u32 i = 0; i < cls->referenceStaticCount(); ++i)
-                objects.insert(load<Reference>(cls->staticMemory() + i * sizeof(Reference)).object());
-    objects.erase(nullptr);
-    return objects;
-}
-
 void registerStaticObjects()
 {
-    for (VObject* object : staticObjects())
-        object->registerWithGc();
+    VClassRegistry::forEachStaticObject([](VObject* object) { object->registerWithGc(); });
+}
+
+void deleteStaticObjects()
+{
+    std::set<VObject*> objects; // Two attributes may hold the same one.
+    VClassRegistry::forEachStaticObject([&](VObject* object) { objects.insert(object); });
+    for (VObject* object : objects)
+        delete object;
 }
 
 bool requireAppletClasses()
@@ -133,8 +128,7 @@ void Runtime::releaseObjects()
         registerStaticObjects();
         shutdownCollector();
     } else {
-        for (VObject* object : staticObjects())
-            delete object;
+        deleteStaticObjects();
     }
 }
 

@@ -93,15 +93,18 @@ bool VSchedulerBase::launch(std::function<void()> routine)
     const std::lock_guard lock(mutex_);
     std::list<std::thread> entry(1);
     try {
-        entry.front() = std::thread([this, self = entry.begin(), run = std::move(routine)] {
-            run();
-            retire(self);
-        });
+        entry.front() = std::thread(&VSchedulerBase::threadEntry, this, std::move(routine), entry.begin());
     } catch (const std::system_error&) {
         return false;
     }
     running_.splice(running_.end(), entry);
     return true;
+}
+
+void VSchedulerBase::threadEntry(const std::function<void()>& routine, std::list<std::thread>::iterator self)
+{
+    routine();
+    retire(self);
 }
 
 void VSchedulerBase::retire(std::list<std::thread>::iterator self)

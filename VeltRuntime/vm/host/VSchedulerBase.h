@@ -66,6 +66,7 @@ protected:
 
 private:
     bool attachMainThread();
+    void threadEntry(const std::function<void()>& routine, std::list<std::thread>::iterator self);
     void retire(std::list<std::thread>::iterator self);
     void joinAll();
 

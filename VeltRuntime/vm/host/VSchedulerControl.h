@@ -3,7 +3,6 @@
 
 #include "model/VClass.h"
 #include "velt/VGraphics.h"
-#include "vm/host/ArgumentBlock.h"
 #include "vm/host/VSchedulerBase.h"
 
 namespace velt {
@@ -30,7 +29,7 @@ private:
     template <class... Arguments>
     bool invoke(const VMethodAbstract& method, Arguments... arguments)
     {
-        return !isFailure(method.invokeVoid(applet_, frameWith(method, arguments...)));
+        return !isFailure(method.invokeVoid(applet_, method.frameWith(arguments...)));
     }
 
     bool instantiate(VClass& cls);

@@ -2,7 +2,6 @@
 
 #include "velt/Native.h"
 #include "vm/Collector.h"
-#include "vm/host/ArgumentBlock.h"
 #include "vm/host/Guarded.h"
 
 namespace velt {
@@ -98,7 +97,7 @@ u32 VThread::invokeTarget(VExecutionContext& context)
     const u32 status =
         dynamic_cast<const VMethodLibrary*>(targetMethod_)
             ? context.invoke(*targetMethod_, targetObject_.object(), arguments, &result)
-            : targetMethod_->invokeWithResult(targetObject_.object(), frameWith(*targetMethod_, argument_), &result);
+            : targetMethod_->invokeWithResult(targetObject_.object(), targetMethod_->frameWith(argument_), &result);
     if (status == STEP_OK) {
         const HeapAccess heap;
         storeReference(*this, &returnValue_, Reference(result.object()));
