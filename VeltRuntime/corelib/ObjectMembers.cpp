@@ -14,7 +14,7 @@ constexpr auto nativeCopy = [](const VObject& self) { return ObjectMap::deepCopy
 template <class Exception>
 void addExceptionConstructor(Members members)
 {
-    members.constructor({u"info"}, [](Exception& self, const VString& info) { self.setInfo(info.text()); });
+    members.constructor({u"info"}, [](Exception& self, const VString& info) { self.setInfo(info); });
 }
 
 } // namespace

@@ -5,11 +5,29 @@
 #include "vm/VString.h"
 #include "vm/interpreter/Routine.h"
 
+#include <thread>
+
 namespace velt {
 namespace {
 
 // An object that is thrown again keeps the frames that it left before. This bounds what one thrown in a loop gathers.
 constexpr std::size_t mostFramesKept = std::size_t{1} << 20;
+
+std::u16string traceLine(const Routine& routine)
+{
+    return routine.method.toString() + u"\r\n";
+}
+
+/// The report names an instruction by its last byte, but a virtual call by its first.
+u32 reportedIndex(const Routine& routine, const Instruction* raiser)
+{
+    const CodeVector& code = routine.method.code();
+    const u32 offset = routine.originOf(raiser).bytecodeOffset;
+    u32 end = offset + 1;
+    if (code[offset] != OP_CALL_VIRTUAL && code[offset] != OP_CALL_VIRTUAL_SELF)
+        skipOperands(code, code[offset], end);
+    return end - 1;
+}
 
 } // namespace
 
@@ -18,7 +36,7 @@ std::u16string stackTraceText(const FrameList& frames)
     std::u16string text;
     for (const VFrame& frame : frames) {
         if (frame.routine)
-            text += frame.routine->method.toString() + u"\r\n";
+            text += traceLine(*frame.routine);
     }
     return text;
 }
@@ -28,36 +46,62 @@ VObject* VException::copy(ObjectMap*) const
     throw VRuntimeException(u"INVALID CALL TO EXCEPTION COPY CONSTRUCTOR");
 }
 
+void VException::setInfo(const VString& text)
+{
+    // No program can tell a plain string from its copy.
+    const bool isPlain =
+        text.getClass()->classId() == coreClasses::String && text.text().find(u'\0') == std::u16string_view::npos;
+    if (isPlain)
+        storeReference(*this, attributes(), Reference(const_cast<VString*>(&text)));
+    else
+        setInfo(untilTerminator(text.text()));
+}
+
 void VException::setInfo(std::u16string_view text)
 {
-    VString* string = VString::make(untilTerminator(text));
+    VString* string = VString::make(text);
     string->registerWithGc();
     storeReference(*this, attributes(), Reference(string));
 }
 
-void VException::recordOrigin(const VMethodAbstract& method, u32 bytecodeIndex)
+VException::Flight::Flight(VException& exception) : exception_(exception)
 {
-    const std::lock_guard lock(mutex_);
-    method_ = &method;
-    bytecodeIndex_ = bytecodeIndex;
+    while (!exception.setFlag(OBJECT_EXCEPTION_PENDING, std::memory_order_acquire))
+        std::this_thread::yield();
 }
 
-void VException::recordFramesLeft(std::span<const VFrame> left)
+VException::Flight::~Flight()
 {
-    const std::lock_guard lock(mutex_);
-    left = left.first(std::min(left.size(), mostFramesKept - frames_.size()));
-    frames_.insert(frames_.end(), left.begin(), left.end());
-    noteAllocation(left.size_bytes());
+    exception_.clearFlag(OBJECT_EXCEPTION_PENDING, std::memory_order_release);
 }
 
-void VException::reportUnhandled() const
+void VException::Flight::recordOrigin(const Routine& routine, const Instruction* raiser) const
 {
-    const std::lock_guard lock(mutex_);
-    printLine(concatStrings(u"\nUnhandled exception encountered:\n",                       //
-                            u"Exception object's class name: ", getClass()->name(), u'\n', //
-                            u"In method: ", method_->toString(), u'\n',                    //
-                            u"At bytecode index: ", decimalText(bytecodeIndex_), u'\n',    //
-                            u"Stack trace as follows:\n", stackTraceText(frames_)));
+    exception_.routine_ = &routine;
+    exception_.raiser_ = raiser;
+}
+
+void VException::Flight::recordFrameLeft(const Routine& routine) const
+{
+    auto& left = exception_.framesLeft_;
+    if (left.size() == mostFramesKept)
+        return;
+    if (left.size() == left.capacity())
+        noteAllocation(left.capacity() * sizeof(&routine));
+    left.push_back(&routine);
+}
+
+void VException::Flight::reportUnhandled() const
+{
+    std::u16string trace;
+    for (const Routine* routine : exception_.framesLeft_)
+        trace += traceLine(*routine);
+    const Routine& origin = *exception_.routine_;
+    printLine(concatStrings(u"\nUnhandled exception encountered:\n",                                               //
+                            u"Exception object's class name: ", exception_.getClass()->name(), u'\n',              //
+                            u"In method: ", origin.method.toString(), u'\n',                                       //
+                            u"At bytecode index: ", decimalText(reportedIndex(origin, exception_.raiser_)), u'\n', //
+                            u"Stack trace as follows:\n", trace));
 }
 
 } // namespace velt

@@ -5,12 +5,13 @@
 #include "velt/VLibInterface.h"
 #include "vm/VFrame.h"
 
-#include <mutex>
-#include <span>
+#include <boost/container/small_vector.hpp>
 
 namespace velt {
 
-/// The frames that an exception has left, innermost first. Only their methods still mean anything.
+class VString;
+
+/// The frames that a native library has gathered, innermost first. Only their methods still mean anything.
 struct FrameList : std::vector<VFrame> {};
 
 /// Each frame's method declaration, followed by "\r\n".
@@ -24,19 +25,31 @@ public:
     VObject* copy(ObjectMap* objectMap) const override;
     std::u16string getText() const override { return u"Exception"; }
 
-    /// The attribute `info`. Setting it makes a new string.
+    /// The attribute `info`.
     Reference info() const { return load<Reference>(attributes()); }
+    void setInfo(const VString& text);
     void setInfo(std::u16string_view text);
 
-    void recordOrigin(const VMethodAbstract& method, u32 bytecodeIndex);
-    void recordFramesLeft(std::span<const VFrame> left);
-    void reportUnhandled() const;
+    /// The exception's way to a handler, during which it is pending. Two threads that throw one object take turns.
+    class Flight {
+    public:
+        explicit Flight(VException& exception);
+        Flight(const Flight&) = delete;
+        ~Flight();
+
+        void recordOrigin(const Routine& routine, const Instruction* raiser) const;
+        void recordFrameLeft(const Routine& routine) const;
+        void reportUnhandled() const;
+
+    private:
+        VException& exception_;
+    };
 
 private:
-    mutable std::mutex mutex_; // Two threads may throw one object.
-    const VMethodAbstract* method_ = nullptr;
-    u32 bytecodeIndex_ = 0;
-    FrameList frames_;
+    const Routine* routine_ = nullptr;
+    const Instruction* raiser_ = nullptr;
+    /// Innermost first. Most exceptions leave few frames, and then need no memory but their own cell.
+    boost::container::small_vector<const Routine*, 6> framesLeft_;
 };
 
 template <u32 classId>

@@ -148,10 +148,8 @@ u32 VExecutionContext::callNative(const Instruction* at, const VMethodLibrary& m
     store(result, u64{0});
 
     const bool isCore = method.owner().classId() < coreClasses::count;
-    if ((isCore ? method.call(self, block.data(), result) : callLibrary(method, self, block.data())) != NATIVE_OK) {
-        runtimeError(u"ERROR CALLING LIBRARY METHOD");
-        return STEP_LIBRARY_CALL_FAILED;
-    }
+    if ((isCore ? method.call(self, block.data(), result) : callLibrary(method, self, block.data())) != NATIVE_OK)
+        return reportNativeFailure();
     if (method.type().isVoid())
         return STEP_OK;
 

@@ -81,8 +81,14 @@ public:
     u8 flags() const { return flags_.load(std::memory_order_relaxed); }
     bool hasFlag(VObjectFlags flag) const { return (flags() & flag) != 0; }
     /// Gives whether the flag was clear before.
-    bool setFlag(VObjectFlags flag) { return (flags_.fetch_or(flag, std::memory_order_relaxed) & flag) == 0; }
-    void clearFlag(VObjectFlags flag) { flags_.fetch_and(static_cast<u8>(~flag), std::memory_order_relaxed); }
+    bool setFlag(VObjectFlags flag, std::memory_order order = std::memory_order_relaxed)
+    {
+        return (flags_.fetch_or(flag, order) & flag) == 0;
+    }
+    void clearFlag(VObjectFlags flag, std::memory_order order = std::memory_order_relaxed)
+    {
+        flags_.fetch_and(static_cast<u8>(~flag), order);
+    }
     /// Only for an object that no other thread can see yet.
     void initFlags(u8 flags) { flags_.store(flags, std::memory_order_relaxed); }
 

@@ -26,30 +26,48 @@ template <class T, Operands operands>
 }
 
 template <class Operation, class T, Operands operands>
-u32 compute(const Instruction* at, Registers registers, VExecutionContext& context)
-{
-    const auto [left, right] = fetch<T, operands>(at, registers);
-    if constexpr (operators::needsNonzeroDivisor<Operation>) {
-        if (right == 0) [[unlikely]]
-            return context.raiseException(at, coreClasses::ExceptionDivideByZero, u"DIVIDE BY ZERO ERROR");
+struct Compute {
+    VELT_STEP
+    {
+        const auto [left, right] = fetch<T, operands>(at, registers);
+        if constexpr (operators::needsNonzeroDivisor<Operation>) {
+            if (right == 0) [[unlikely]]
+                return context.raiseException(at, coreClasses::ExceptionDivideByZero, u"DIVIDE BY ZERO ERROR");
+        }
+        return produce<next>(Operation{}(left, right), at, registers, context);
     }
-    return produce(Operation{}(left, right), at, registers, context);
-}
+};
 
-template <class Test, class T, Operands operands, bool jumpsWhen>
-u32 branch(const Instruction* at, Registers registers, VExecutionContext& context)
-{
-    const auto [left, right] = fetch<T, operands>(at, registers);
-    if (Test{}(left, right) == jumpsWhen)
-        return pollAndDispatch(at->advancedBy(at->a), registers, context);
-    return dispatch(at + 1, registers, context);
-}
+/// Jumps when the test holds.
+template <class Test, class T, Operands operands>
+struct Branch {
+    VELT_STEP
+    {
+        const auto [left, right] = fetch<T, operands>(at, registers);
+        if (Test{}(left, right))
+            return pollAndDispatch(at->advancedBy(at->a), registers, context);
+        return next(at + 1, registers, context);
+    }
+};
 
 template <class Operation, class T>
-u32 transform(const Instruction* at, Registers registers, VExecutionContext& context)
-{
-    return produce(Operation{}(registers.get<T>(at->b)), at, registers, context);
-}
+struct Transform {
+    VELT_STEP { return produce<next>(Operation{}(registers.get<T>(at->b)), at, registers, context); }
+};
+
+// Operations that do the same to the bits share one handler, so that few of them cover most programs.
+
+template <class Operation, class T, Operands operands>
+inline constexpr Handler compute =
+    single<Compute<Operation, operators::OperandOf<Operation, T>,
+                   operands == Operands::ConstantLeft && operators::isCommutative<Operation> ? Operands::ConstantRight
+                                                                                             : operands>>;
+
+template <class Test, class T, Operands operands>
+inline constexpr Handler branch = single<Branch<Test, operators::OperandOf<Test, T>, operands>>;
+
+template <class Operation, class T>
+inline constexpr Handler transform = single<Transform<Operation, operators::OperandOf<Operation, T>>>;
 
 } // namespace handlers
 
@@ -83,8 +101,8 @@ inline constexpr BinaryOperation arithmetic{sizeof(T),
                                             {}};
 
 template <class Test, class T, Operands operands>
-inline constexpr BranchHandlers branchesOf{handlers::branch<Test, T, operands, false>,
-                                           handlers::branch<Test, T, operands, true>};
+inline constexpr BranchHandlers branchesOf{handlers::branch<operators::Opposite<Test, T>, T, operands>,
+                                           handlers::branch<Test, T, operands>};
 
 /// A constant on the left of a test is rare, and is moved into a register.
 template <class Test, class T>

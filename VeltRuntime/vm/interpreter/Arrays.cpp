@@ -1,14 +1,10 @@
 #include "vm/interpreter/Arrays.h"
 
 #include "vm/Collector.h"
-#include "vm/VArray.h"
 #include "vm/interpreter/Conformance.h"
-#include "vm/interpreter/Dispatch.h"
 
 namespace velt {
 namespace {
-
-using handlers::IndexForm;
 
 /// Whether the expected class is the declared one, or only stands for values of its kind.
 enum class Expectation : u8 { Exact, Alike };
@@ -91,80 +87,47 @@ void checkElementClass(const VArray& array, u32 expected, Expectation expectatio
     return resumeAt(at + 1, context);
 }
 
-[[gnu::noinline]] u32 storeWhileMarking(const Instruction* at, Registers registers, VExecutionContext& context,
-                                        u8* element)
+template <template <class, handlers::IndexForm> class Step, class T>
+Handler inForm(handlers::IndexForm form)
 {
-    queueGcWrite(*registers.object(at->b), element, registers.get<Reference>(at->a));
-    return resumeAt(at + 1, context);
-}
-
-template <IndexForm form>
-[[gnu::always_inline]] inline u32 indexOf(const Instruction* at, Registers registers)
-{
-    return form == IndexForm::Constant ? at->c() : registers.get<u32>(at->c());
-}
-
-/// An unsigned index of 2^31 or more fails here like a negative one, and is then told apart by the slow path.
-[[gnu::always_inline]] inline bool isPlainAccess(const VArray* array, u32 index, u32 expectedClassId)
-{
-    return array && static_cast<u64>(i64{static_cast<i32>(index)}) < array->length() &&
-           array->elementClassId() == expectedClassId;
+    using namespace handlers;
+    return form == IndexForm::Constant ? single<Step<T, IndexForm::Constant>> : single<Step<T, IndexForm::InRegister>>;
 }
 
 } // namespace
 
 namespace handlers {
-namespace {
 
-template <class T, IndexForm form>
-u32 loadElementOf(const Instruction* at, Registers registers, VExecutionContext& context)
+u32 loadElementChecked(const Instruction* at, Registers registers, VExecutionContext& context, u32 index)
 {
-    const auto* array = static_cast<const VArray*>(registers.object(at->b));
-    const u32 index = indexOf<form>(at, registers);
-    if (!isPlainAccess(array, index, at->d())) [[unlikely]]
-        return loadChecked(at, registers, context, index, Expectation::Exact);
-    return produce(load<T>(array->data() + index * sizeof(T)), at, registers, context);
+    return loadChecked(at, registers, context, index, Expectation::Exact);
 }
 
-template <class T, IndexForm form>
-u32 storeElementOf(const Instruction* at, Registers registers, VExecutionContext& context)
+u32 storeElementChecked(const Instruction* at, Registers registers, VExecutionContext& context, u32 index)
 {
-    const auto* array = static_cast<const VArray*>(registers.object(at->b));
-    const u32 index = indexOf<form>(at, registers);
-    if (!isPlainAccess(array, index, at->d())) [[unlikely]]
-        return storeChecked(at, registers, context, index, Expectation::Exact);
-    u8* element = array->data() + index * sizeof(T);
-    if (std::is_same_v<T, Reference> && gcMarking) [[unlikely]]
-        return storeWhileMarking(at, registers, context, element);
-    store(element, registers.get<T>(at->a));
-    return dispatch(at + 1, registers, context);
+    return storeChecked(at, registers, context, index, Expectation::Exact);
 }
 
-template <class T>
-Handler storeElementIn(IndexForm form)
+[[gnu::noinline]] u32 storeElementWhileMarking(const Instruction* at, Registers registers, VExecutionContext& context,
+                                               u8* element)
 {
-    return form == IndexForm::Constant ? storeElementOf<T, IndexForm::Constant>
-                                       : storeElementOf<T, IndexForm::InRegister>;
+    queueGcWrite(*registers.object(at->b), element, registers.get<Reference>(at->a));
+    return resumeAt(at + 1, context);
 }
-
-} // namespace
 
 Handler loadElement(u32 width, IndexForm form)
 {
-    return forWidth(width, [form]<class T>(T) {
-        return form == IndexForm::Constant ? &loadElementOf<T, IndexForm::Constant>
-                                           : &loadElementOf<T, IndexForm::InRegister>;
-    });
+    return forWidth(width, [form]<class T>(T) { return inForm<LoadElement, T>(form); });
 }
 
 Handler storeElement(u32 width, IndexForm form)
 {
-    return forWidth(width, [form]<class T>(T) { return storeElementIn<T>(form); });
+    return forWidth(width, [form]<class T>(T) { return inForm<StoreElement, T>(form); });
 }
 
 Handler storeReferenceElement(IndexForm form)
 {
-    return storeElementIn<Reference>(form);
+    return inForm<StoreElement, Reference>(form);
 }
 
 u32 loadAnyElement(const Instruction* at, Registers registers, VExecutionContext& context)

@@ -5,60 +5,6 @@
 namespace velt {
 namespace {
 
-constexpr const char16_t* nullReceiver = u"NULL CURRENT OBJECT";
-
-/// Zeroing a few registers too many is faster than counting them. Those above the locals hold nothing yet.
-[[gnu::always_inline]] inline void zeroLocals(const Routine& routine, u8* registers)
-{
-    constexpr u32 stride = 4 * registerSize;
-    for (Register place = routine.firstLocal, end = routine.firstOperand; place < end; place += stride)
-        std::memset(registers + place, 0, stride);
-}
-
-/// Gives the callee's first instruction, or null when the stack is full.
-[[gnu::always_inline]] inline const Instruction* pushCall(const Routine& callee, u8* calleeRegisters,
-                                                          const Instruction* at, VExecutionContext& context)
-{
-    if (!context.hasRoomFor(callee, calleeRegisters)) [[unlikely]]
-        return nullptr;
-    const Instruction* entry = callee.instructions.data();
-    if (!entry)
-        __builtin_unreachable();
-    context.currentFrame().position = at;
-    context.pushFrame(callee, calleeRegisters);
-    zeroLocals(callee, calleeRegisters);
-    return entry;
-}
-
-[[gnu::always_inline]] inline u32 enter(const Routine& callee, const Instruction* at, Registers registers,
-                                        VExecutionContext& context)
-{
-    const Registers calleeRegisters{registers.base + at->a};
-    const Instruction* entry = pushCall(callee, calleeRegisters.base, at, context);
-    return entry ? pollAndDispatch(entry, calleeRegisters, context) : reportStackOverflow();
-}
-
-[[gnu::always_inline]] inline u32 leave(VExecutionContext& context)
-{
-    const VFrame& caller = context.popFrame();
-    return dispatch(caller.position + 1, Registers{caller.registers}, context);
-}
-
-/// For a method of any kind whose receiver and arguments have been checked.
-[[gnu::noinline]] u32 callAny(const VMethodAbstract& method, const Instruction* at, Registers registers,
-                              VExecutionContext& context)
-{
-    if (method.routine) {
-        const Instruction* entry = pushCall(*method.routine, registers.base + at->a, at, context);
-        return entry ? resumeAt(entry, context) : reportStackOverflow();
-    }
-    const VMethodLibrary* native = asLibraryMethod(method);
-    if (!native)
-        return reportInvalidMethodType();
-    const u32 status = context.callNative(at, *native, registers.base + at->a);
-    return status == STEP_OK ? resumeAt(at + 1, context) : status;
-}
-
 bool fitsSite(const VMethodAbstract& method, const VType& expected)
 {
     const VTypeList& types = *expected.getParameterTypes();
@@ -100,6 +46,27 @@ bool fitsSite(const VMethodAbstract& method, const VType& expected)
     return callAny(*method, at, registers, context);
 }
 
+/// An argument block is packed, so that holds when only the last argument is narrower than a register.
+bool argumentsLieAsInRegisters(const VMethodLibrary& method)
+{
+    const VParamList& parameters = method.parameters();
+    return parameters.empty() ||
+           parameters[parameters.size() - 1].frameIndex == static_cast<i32>((parameters.size() - 1) * registerSize);
+}
+
+// These two keep indirect calls out of the handlers, where a test takes any for a missed jump.
+
+[[gnu::noinline]] u32 runNative(const VMethodLibrary& method, VObject* self, u8* arguments, u8* result)
+{
+    return method.call(self, arguments, result);
+}
+
+[[gnu::noinline]] u32 registerResult(VObject& object, const Instruction* at, VExecutionContext& context)
+{
+    object.registerWithGc();
+    return resumeAt(at + 1, context);
+}
+
 u32 nativeReturn(const Instruction*, Registers, VExecutionContext&)
 {
     return STEP_NATIVE_RETURN;
@@ -120,10 +87,30 @@ const Instruction* nativeCallSite()
     return callAndReturn;
 }
 
+[[gnu::noinline]] u32 callAny(const VMethodAbstract& method, const Instruction* at, Registers registers,
+                              VExecutionContext& context)
+{
+    if (method.routine) {
+        const Instruction* entry = pushCall(*method.routine, registers.base + at->a, at, context);
+        return entry ? resumeAt(entry, context) : reportStackOverflow();
+    }
+    const VMethodLibrary* native = asLibraryMethod(method);
+    if (!native)
+        return reportInvalidMethodType();
+    const u32 status = context.callNative(at, *native, registers.base + at->a);
+    return status == STEP_OK ? resumeAt(at + 1, context) : status;
+}
+
 u32 reportStackOverflow()
 {
     runtimeError(u"CALL STACK OVERFLOW");
     return STEP_FATAL;
+}
+
+u32 reportNativeFailure()
+{
+    runtimeError(u"ERROR CALLING LIBRARY METHOD");
+    return STEP_LIBRARY_CALL_FAILED;
 }
 
 u32 reportInvalidMethodType()
@@ -133,33 +120,35 @@ u32 reportInvalidMethodType()
 }
 
 namespace handlers {
+namespace {
 
-u32 callStaticMethod(const Instruction* at, Registers registers, VExecutionContext& context)
+u32 callNative(const Instruction* at, Registers registers, VExecutionContext& context)
 {
-    return enter(at->operand<const Routine>(), at, registers, context);
+    const u32 status = context.callNative(at, at->operand<const VMethodLibrary>(), registers.base + at->a);
+    return status == STEP_OK ? pollAndDispatch(at + 1, registers, context) : status;
 }
 
-u32 callMethod(const Instruction* at, Registers registers, VExecutionContext& context)
+/// Calls a native of `Velt.Lang` with the registers as its argument block. It has read them when it writes its result.
+template <class Result, bool hasReceiver>
+u32 callInPlace(const Instruction* at, Registers registers, VExecutionContext& context)
 {
-    const auto receiver = registers.get<Reference>(at->b);
-    if (!receiver.classObject()) [[unlikely]]
-        return raiseNullReference(at, context, nullReceiver);
-    registers.set(at->a, receiver);
-    return enter(at->operand<const Routine>(), at, registers, context);
+    u8* const first = registers.base + at->a;
+    VObject* self = hasReceiver ? registers.get<Reference>(at->a).object() : nullptr;
+    context.currentFrame().position = at;
+    if (runNative(at->operand<const VMethodLibrary>(), self, hasReceiver ? first + registerSize : first, first) !=
+        NATIVE_OK) [[unlikely]]
+        return reportNativeFailure();
+    if constexpr (std::is_same_v<Result, Reference>) {
+        VObject* object = registers.get<Reference>(at->a).object();
+        if (object && !object->hasFlag(OBJECT_REGISTERED)) [[unlikely]]
+            return registerResult(*object, at, context);
+    } else if constexpr (std::is_integral_v<Result>) {
+        registers.set(at->a, registers.get<Result>(at->a));
+    }
+    return pollAndDispatch(at + 1, registers, context);
 }
 
-u32 callVirtual(const Instruction* at, Registers registers, VExecutionContext& context)
-{
-    const auto receiver = registers.get<Reference>(at->b);
-    VObject* object = receiver.object();
-    if (!object) [[unlikely]]
-        return raiseNullReference(at, context, nullReceiver);
-    const VMethodAbstract& method = *object->getClass()->vTable()[at->c() + receiver.interfaceOffset()];
-    registers.set(at->a, Reference(object));
-    if (!method.routine) [[unlikely]]
-        return callAny(method, at, registers, context);
-    return enter(*method.routine, at, registers, context);
-}
+} // namespace
 
 u32 callReference(const Instruction* at, Registers registers, VExecutionContext& context)
 {
@@ -171,27 +160,16 @@ u32 callReference(const Instruction* at, Registers registers, VExecutionContext&
     return enter(*callee, at, registers, context);
 }
 
-u32 callNative(const Instruction* at, Registers registers, VExecutionContext& context)
+Handler nativeCallFor(const VMethodLibrary& method)
 {
-    const u32 status = context.callNative(at, at->operand<const VMethodLibrary>(), registers.base + at->a);
-    return status == STEP_OK ? pollAndDispatch(at + 1, registers, context) : status;
-}
-
-u32 returnVoid(const Instruction*, Registers, VExecutionContext& context)
-{
-    return leave(context);
-}
-
-u32 returnValue(const Instruction* at, Registers registers, VExecutionContext& context)
-{
-    registers.set(0, registers.get<u64>(at->b));
-    return leave(context);
-}
-
-u32 returnConstant(const Instruction* at, Registers registers, VExecutionContext& context)
-{
-    registers.set(0, at->wide);
-    return leave(context);
+    const auto inPlace = [&]<class Result>(Result) -> Handler {
+        return method.isStatic() ? callInPlace<Result, false> : callInPlace<Result, true>;
+    };
+    if (method.owner().classId() >= coreClasses::count || !argumentsLieAsInRegisters(method))
+        return callNative;
+    if (method.type().isVoid())
+        return inPlace(nullptr);
+    return method.type().isReference() ? inPlace(Reference()) : forWidth(method.type().getValueSize(), inPlace);
 }
 
 u32 missingReturn(const Instruction*, Registers, VExecutionContext& context)

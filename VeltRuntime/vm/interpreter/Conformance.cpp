@@ -7,11 +7,11 @@ namespace velt {
 std::optional<Reference> conformTo(Reference reference, const VInterface& type)
 {
     VObject* object = reference.object();
-    if (!object || object->getClass() == &type)
+    if (!object || isInClassChain(*object->getClass(), type.classId()))
         return Reference(object);
-    if (!object->getClass()->inheritsFrom(type.classId()))
+    if (type.asClass() || !object->getClass()->inheritsFrom(type.classId()))
         return std::nullopt;
-    return Reference(object, type.asClass() ? 0 : object->getClass()->interfaceOffset(type.classId()));
+    return Reference(object, object->getClass()->interfaceOffset(type.classId()));
 }
 
 Reference conformed(Reference reference, const VInterface& type)

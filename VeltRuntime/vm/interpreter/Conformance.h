@@ -7,6 +7,15 @@
 
 namespace velt {
 
+/// Whether the class has that id, or one of its parent classes has.
+inline bool isInClassChain(const VClass& cls, u32 classId)
+{
+    const VClass* ancestor = &cls;
+    while (ancestor && ancestor->classId() != classId)
+        ancestor = ancestor->parentClass();
+    return ancestor != nullptr;
+}
+
 /// The reference as one of this class or interface, with the right interface offset. Null is of every type.
 std::optional<Reference> conformTo(Reference reference, const VInterface& type);
 

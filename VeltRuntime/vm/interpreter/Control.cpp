@@ -3,7 +3,6 @@
 #include "velt/Text.h"
 #include "vm/VException.h"
 #include "vm/VString.h"
-#include "vm/interpreter/Dispatch.h"
 
 namespace velt {
 namespace {
@@ -18,21 +17,6 @@ template <class Key>
 } // namespace
 
 namespace handlers {
-
-u32 jump(const Instruction* at, Registers registers, VExecutionContext& context)
-{
-    return pollAndDispatch(at->advancedBy(at->a), registers, context);
-}
-
-// A switch only ever jumps forward, so it needs no poll.
-
-u32 switchDense(const Instruction* at, Registers registers, VExecutionContext& context)
-{
-    const auto& table = at->operand<const SwitchTable>();
-    const u64 index = registers.get<u64>(at->b) - table.firstKey;
-    return dispatch(at->advancedBy(index < table.dense.size() ? table.dense[index] : table.fallback), registers,
-                    context);
-}
 
 u32 switchSparse(const Instruction* at, Registers registers, VExecutionContext& context)
 {

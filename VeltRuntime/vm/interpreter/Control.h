@@ -1,14 +1,29 @@
 // The instructions that jump, switch and throw.
 #pragma once
 
-#include "vm/interpreter/Instruction.h"
+#include "vm/interpreter/Dispatch.h"
 
 namespace velt::handlers {
 
-u32 jump(const Instruction* at, Registers registers, VExecutionContext& context);
+struct Jump {
+    VELT_STEP { return pollAndDispatch(at->advancedBy(at->a), registers, context); }
+};
 
-/// Switch over register b. The operand is the SwitchTable.
-u32 switchDense(const Instruction* at, Registers registers, VExecutionContext& context);
+inline constexpr Handler jump = single<Jump>;
+
+// The switches go by register b, and their operand is the SwitchTable. They only jump forward, so they need no poll.
+
+struct SwitchDense {
+    VELT_STEP
+    {
+        const auto& table = at->operand<const SwitchTable>();
+        const u64 index = registers.get<u64>(at->b) - table.firstKey;
+        return dispatch(at->advancedBy(index < table.dense.size() ? table.dense[index] : table.fallback), registers,
+                        context);
+    }
+};
+
+inline constexpr Handler switchDense = single<SwitchDense>;
 u32 switchSparse(const Instruction* at, Registers registers, VExecutionContext& context);
 u32 switchString(const Instruction* at, Registers registers, VExecutionContext& context);
 

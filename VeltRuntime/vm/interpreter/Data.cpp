@@ -3,12 +3,9 @@
 #include "vm/Collector.h"
 #include "vm/VString.h"
 #include "vm/interpreter/Conformance.h"
-#include "vm/interpreter/Dispatch.h"
 
 namespace velt {
 namespace {
-
-constexpr const char16_t* assignmentToNull = u"ATTEMPTED TO ASSIGN TO A NULL OBJECT REFERENCE";
 
 [[gnu::noinline]] VObject* instantiate(VClass& cls)
 {
@@ -34,52 +31,10 @@ constexpr const char16_t* assignmentToNull = u"ATTEMPTED TO ASSIGN TO A NULL OBJ
     return VString::join({&first, 1}, rest.text());
 }
 
-[[gnu::noinline]] u32 storeWhileMarking(const Instruction* at, Registers registers, VExecutionContext& context)
-{
-    VObject& object = *registers.object(at->b);
-    queueGcWrite(object, object.attributes() + at->c(), registers.get<Reference>(at->a));
-    return resumeAt(at + 1, context);
-}
-
 } // namespace
 
 namespace handlers {
 namespace {
-
-template <class T>
-u32 loadAttributeOf(const Instruction* at, Registers registers, VExecutionContext& context)
-{
-    const VObject* object = registers.object(at->b);
-    if (!object) [[unlikely]]
-        return raiseNullReference(at, context, u"ATTEMPTED TO ACCESS A NULL OBJECT REFERENCE");
-    return produce(load<T>(object->attributes() + at->c()), at, registers, context);
-}
-
-template <class T>
-u32 storeAttributeOf(const Instruction* at, Registers registers, VExecutionContext& context)
-{
-    const VObject* object = registers.object(at->b);
-    if (!object) [[unlikely]]
-        return raiseNullReference(at, context, assignmentToNull);
-    if (std::is_same_v<T, Reference> && gcMarking) [[unlikely]]
-        return storeWhileMarking(at, registers, context);
-    store(object->attributes() + at->c(), registers.get<T>(at->a));
-    return dispatch(at + 1, registers, context);
-}
-
-template <class T>
-u32 loadStaticOf(const Instruction* at, Registers registers, VExecutionContext& context)
-{
-    return produce(load<T>(at->constant<const u8*>()), at, registers, context);
-}
-
-/// The collector reads the statics at its snapshot, so they need no barrier.
-template <class T>
-u32 storeStaticOf(const Instruction* at, Registers registers, VExecutionContext& context)
-{
-    store(at->constant<u8*>(), registers.get<T>(at->a));
-    return dispatch(at + 1, registers, context);
-}
 
 template <Reference (*convert)(Reference, const VInterface&)>
 [[gnu::always_inline]] inline u32 convertReference(const Instruction* at, Registers registers,
@@ -100,39 +55,11 @@ template <Reference (*convert)(Reference, const VInterface&)>
 
 } // namespace
 
-u32 move(const Instruction* at, Registers registers, VExecutionContext& context)
+[[gnu::noinline]] u32 storeAttributeWhileMarking(const Instruction* at, Registers registers, VExecutionContext& context)
 {
-    return produce(registers.get<u64>(at->b), at, registers, context);
-}
-
-u32 moveConstant(const Instruction* at, Registers registers, VExecutionContext& context)
-{
-    return produce(at->wide, at, registers, context);
-}
-
-Handler loadAttribute(u32 width)
-{
-    return forWidth(width, []<class T>(T) { return &loadAttributeOf<T>; });
-}
-
-Handler storeAttribute(u32 width)
-{
-    return forWidth(width, []<class T>(T) { return &storeAttributeOf<T>; });
-}
-
-Handler storeReferenceAttribute()
-{
-    return storeAttributeOf<Reference>;
-}
-
-Handler loadStatic(u32 width)
-{
-    return forWidth(width, []<class T>(T) { return &loadStaticOf<T>; });
-}
-
-Handler storeStatic(u32 width)
-{
-    return forWidth(width, []<class T>(T) { return &storeStaticOf<T>; });
+    VObject& object = *registers.object(at->b);
+    queueGcWrite(object, object.attributes() + at->c(), registers.get<Reference>(at->a));
+    return resumeAt(at + 1, context);
 }
 
 u32 addInterfaceOffset(const Instruction* at, Registers registers, VExecutionContext& context)
@@ -154,19 +81,6 @@ u32 castReference(const Instruction* at, Registers registers, VExecutionContext&
 {
     registers.set(at->a, Reference(instantiate(at->operand<VClass>())));
     return resumeAt(at + 1, context);
-}
-
-u32 allocatePlain(const Instruction* at, Registers registers, VExecutionContext& context)
-{
-    const u32 size = at->b;
-    if (!context.hasFreeCell(size)) [[unlikely]]
-        return allocate(at, registers, context);
-    VObject* object = context.construct<VObject>(size, [at, size](u8* cell) {
-        for (u8* granule = cell + sizeof(VObject); granule < cell + size; granule += cellGranule)
-            std::memset(granule, 0, cellGranule);
-        return new (cell) VObject(ObjectSite(&at->operand<VClass>(), cell + sizeof(VObject)));
-    });
-    return produce(Reference(object), at, registers, context);
 }
 
 u32 boxMethod(const Instruction* at, Registers registers, VExecutionContext& context)

@@ -1,23 +1,73 @@
 // The instructions that move values: between registers, attributes and statics, and from one type to another.
 #pragma once
 
-#include "vm/interpreter/Instruction.h"
+#include "vm/interpreter/Dispatch.h"
 
 namespace velt::handlers {
 
 /// a = b
-u32 move(const Instruction* at, Registers registers, VExecutionContext& context);
+struct Move {
+    VELT_STEP { return produce<next>(registers.get<u64>(at->b), at, registers, context); }
+};
+
 /// a = the constant
-u32 moveConstant(const Instruction* at, Registers registers, VExecutionContext& context);
+struct MoveConstant {
+    VELT_STEP { return produce<next>(at->wide, at, registers, context); }
+};
 
-/// a = the attribute at offset c of object b, and the reverse.
-Handler loadAttribute(u32 width);
-Handler storeAttribute(u32 width);
-Handler storeReferenceAttribute();
+inline constexpr Handler move = single<Move>;
+inline constexpr Handler moveConstant = single<MoveConstant>;
 
-/// a = the value at the address in the operand, and the reverse.
-Handler loadStatic(u32 width);
-Handler storeStatic(u32 width);
+/// a = the attribute at offset c of object b.
+template <class T>
+struct LoadAttribute {
+    VELT_STEP
+    {
+        const VObject* object = registers.object(at->b);
+        if (!object) [[unlikely]]
+            return raiseNullReference(at, context, u"ATTEMPTED TO ACCESS A NULL OBJECT REFERENCE");
+        return produce<next>(load<T>(object->attributes() + at->c()), at, registers, context);
+    }
+};
+
+u32 storeAttributeWhileMarking(const Instruction* at, Registers registers, VExecutionContext& context);
+
+template <class T>
+struct StoreAttribute {
+    VELT_STEP
+    {
+        const VObject* object = registers.object(at->b);
+        if (!object) [[unlikely]]
+            return raiseNullReference(at, context, u"ATTEMPTED TO ASSIGN TO A NULL OBJECT REFERENCE");
+        if (std::is_same_v<T, Reference> && gcMarking) [[unlikely]]
+            return storeAttributeWhileMarking(at, registers, context);
+        store(object->attributes() + at->c(), registers.get<T>(at->a));
+        return next(at + 1, registers, context);
+    }
+};
+
+/// a = the value at the address in the operand.
+template <class T>
+struct LoadStatic {
+    VELT_STEP { return produce<next>(load<T>(at->constant<const u8*>()), at, registers, context); }
+};
+
+/// The collector reads the statics at its snapshot, so they need no barrier.
+template <class T>
+struct StoreStatic {
+    VELT_STEP
+    {
+        store(at->constant<u8*>(), registers.get<T>(at->a));
+        return next(at + 1, registers, context);
+    }
+};
+
+/// The handler of a step that moves values of this many bytes.
+template <template <class> class Step>
+Handler ofWidth(u32 width)
+{
+    return forWidth(width, []<class T>(T) -> Handler { return single<Step<T>>; });
+}
 
 /// a = reference b, with c added to its interface offset.
 u32 addInterfaceOffset(const Instruction* at, Registers registers, VExecutionContext& context);
@@ -26,9 +76,25 @@ u32 conform(const Instruction* at, Registers registers, VExecutionContext& conte
 /// The same, but a mismatch gives null.
 u32 castReference(const Instruction* at, Registers registers, VExecutionContext& context);
 
-/// a = a new object of the class in the operand. For `allocatePlain` it is a bare VObject in a cell of b bytes.
+/// a = a new object of the class in the operand.
 u32 allocate(const Instruction* at, Registers registers, VExecutionContext& context);
-u32 allocatePlain(const Instruction* at, Registers registers, VExecutionContext& context);
+
+/// The same for a bare VObject, in a cell of b bytes.
+struct AllocatePlain {
+    VELT_STEP
+    {
+        const u32 size = at->b;
+        if (!context.hasFreeCell(size)) [[unlikely]]
+            return allocate(at, registers, context);
+        VObject* object = context.construct<VObject>(size, [at, size](u8* cell) {
+            for (u8* granule = cell + sizeof(VObject); granule < cell + size; granule += cellGranule)
+                std::memset(granule, 0, cellGranule);
+            return new (cell) VObject(ObjectSite(&at->operand<VClass>(), cell + sizeof(VObject)));
+        });
+        return produce<next>(Reference(object), at, registers, context);
+    }
+};
+
 /// a = a new `Method` object that holds method b.
 u32 boxMethod(const Instruction* at, Registers registers, VExecutionContext& context);
 /// a = a new string of char b and string c.

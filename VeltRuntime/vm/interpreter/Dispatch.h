@@ -41,13 +41,31 @@ inline u32 resumeAt(const Instruction* position, VExecutionContext& context)
 }
 
 /// The end of most handlers: stores the result and goes on.
-template <class T>
+template <Handler next = dispatch, class T>
 [[gnu::always_inline]] inline u32 produce(T result, const Instruction* at, Registers registers,
                                           VExecutionContext& context)
 {
     registers.set(at->a, result);
-    return dispatch(at + 1, registers, context);
+    return next(at + 1, registers, context);
 }
+
+// A frequent instruction is written as a step: a class whose `run<next>` carries the instruction out and leaves the one
+// after it to `next`. That lets Fusion.cpp join two steps into one handler.
+#define VELT_STEP                                                                                                      \
+    template <Handler next>                                                                                            \
+    [[gnu::always_inline]] static u32 run([[maybe_unused]] const Instruction* at,                                      \
+                                          [[maybe_unused]] Registers registers, VExecutionContext& context)
+
+namespace handlers {
+
+/// The handler of a step by itself.
+template <class Step>
+u32 single(const Instruction* at, Registers registers, VExecutionContext& context)
+{
+    return Step::template run<dispatch>(at, registers, context);
+}
+
+} // namespace handlers
 
 inline u32 raiseNullReference(const Instruction* at, VExecutionContext& context, const char16_t* message)
 {

@@ -1,30 +1,37 @@
 #include "vm/Collector.h"
 #include "vm/VException.h"
 #include "vm/VExecutionContext.h"
+#include "vm/interpreter/Conformance.h"
 
 namespace velt {
 namespace {
 
 const ExceptionRoute* findRoute(const VFrame& frame, const VClass& exceptionClass)
 {
+    if (frame.routine->exceptionRoutes.empty())
+        return nullptr;
     const u32 offset = frame.routine->originOf(frame.position).bytecodeOffset;
     for (const ExceptionRoute& route : frame.routine->exceptionRoutes) {
         if (route.firstOffset <= offset && offset <= route.lastOffset &&
-            (route.classId == coreClasses::voidId || exceptionClass.inheritsFrom(route.classId)))
+            (route.classId == coreClasses::voidId || isInClassChain(exceptionClass, route.classId)))
             return &route;
     }
     return nullptr;
 }
 
-/// The report names an instruction by its last byte, but a virtual call by its first.
-u32 reportedIndex(const VFrame& frame)
+/// Pops the frames that have no handler for the exception. Null when it has been reported as unhandled.
+const ExceptionRoute* unwind(VExecutionContext& context, VException& exception, bool isNewlyRaised)
 {
-    const CodeVector& code = frame.routine->method.code();
-    const u32 offset = frame.routine->originOf(frame.position).bytecodeOffset;
-    u32 end = offset + 1;
-    if (code[offset] != OP_CALL_VIRTUAL && code[offset] != OP_CALL_VIRTUAL_SELF)
-        skipOperands(code, code[offset], end);
-    return end - 1;
+    const VException::Flight flight(exception);
+    if (isNewlyRaised)
+        flight.recordOrigin(*context.currentFrame().routine, context.currentFrame().position);
+    for (const VFrame* frame = &context.currentFrame(); frame->routine; frame = &context.popFrame()) {
+        if (const ExceptionRoute* route = findRoute(*frame, *exception.getClass()))
+            return route;
+        flight.recordFrameLeft(*frame->routine);
+    }
+    flight.reportUnhandled();
+    return nullptr;
 }
 
 } // namespace
@@ -41,23 +48,9 @@ u32 VExecutionContext::raiseException(const Instruction* at, u32 classId, const 
 u32 VExecutionContext::dispatchException(const Instruction* at, VException& exception, bool isNewlyRaised)
 {
     frame_->position = at;
-    const VFrame* const raisedIn = frame_;
-    exception.setFlag(OBJECT_EXCEPTION_PENDING);
-
-    const ExceptionRoute* route = nullptr;
-    while (frame_->routine && !(route = findRoute(*frame_, *exception.getClass())))
-        popFrame();
-
-    if (isNewlyRaised)
-        exception.recordOrigin(raisedIn->routine->method, reportedIndex(*raisedIn));
-    if (raisedIn != frame_)
-        exception.recordFramesLeft({raisedIn, frame_});
-    exception.clearFlag(OBJECT_EXCEPTION_PENDING);
-    if (!route) {
-        exception.reportUnhandled();
+    const ExceptionRoute* route = unwind(*this, exception, isNewlyRaised);
+    if (!route)
         return STEP_EXCEPTION;
-    }
-
     store(frame_->registers + route->destination, Reference(&exception));
     frame_->position = &frame_->routine->instructions[route->targetInstruction];
     return isInterrupted() ? pollAt(frame_->position) : STEP_OK;

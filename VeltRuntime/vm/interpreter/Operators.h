@@ -126,6 +126,45 @@ To truncated(double value)
     }
 }
 
+template <class Operation, class... Others>
+constexpr bool isOneOf = (std::same_as<Operation, Others> || ...);
+
+template <class Operation>
+constexpr bool isCommutative = isOneOf<Operation, Add, Multiply, BitAnd, BitOr, BitXor>;
+
+template <class Operation>
+constexpr bool ignoresSign =
+    isCommutative<Operation> || isOneOf<Operation, Subtract, Increment, Decrement, Equal, NotEqual>;
+
+/// The unsigned counterpart of T, where the operation makes no difference between the two.
+template <class Operation, class T>
+using OperandOf = typename std::conditional_t<ignoresSign<Operation> && std::signed_integral<T>, std::make_unsigned<T>,
+                                              std::type_identity<T>>::type;
+
+template <class Test>
+struct Not {
+    template <class T>
+    bool operator()(T left, T right) const
+    {
+        return !Test{}(left, right);
+    }
+};
+
+// clang-format off
+template <class Test> constexpr Not<Test> oppositeOf;
+template <> inline constexpr NotEqual oppositeOf<Equal>;
+template <> inline constexpr Equal oppositeOf<NotEqual>;
+template <> inline constexpr GreaterOrEqual oppositeOf<Less>;
+template <> inline constexpr Greater oppositeOf<LessOrEqual>;
+template <> inline constexpr LessOrEqual oppositeOf<Greater>;
+template <> inline constexpr Less oppositeOf<GreaterOrEqual>;
+template <bool expected> inline constexpr NullTest<!expected> oppositeOf<NullTest<expected>>;
+// clang-format on
+
+/// The test that holds when this one doesn't. With a NaN both `<` and `>=` fail.
+template <class Test, class T>
+using Opposite = std::conditional_t<std::floating_point<T>, Not<Test>, std::remove_const_t<decltype(oppositeOf<Test>)>>;
+
 template <class To>
 struct Convert {
     template <class From>

@@ -1,6 +1,9 @@
 #include "vm/verifier/RoutineBuilder.h"
 
 #include "vm/interpreter/Control.h"
+#include "vm/interpreter/Fusion.h"
+
+#include <utility>
 
 namespace velt {
 
@@ -39,6 +42,12 @@ void RoutineBuilder::branchOnResult(bool jumpsWhen, Label target)
 
 void RoutineBuilder::placeLabel(Label label)
 {
+    // A loop with a repeated test ends in a jump to the instruction after it.
+    if (std::exchange(endsInJump_, false) && links_.back().target == label) {
+        routine_.instructions.pop_back();
+        routine_.origins.pop_back();
+        links_.pop_back();
+    }
     positions_[label] = size();
     closeLast();
 }
@@ -49,6 +58,7 @@ void RoutineBuilder::emitJump(Label target, const InstructionOrigin& origin)
     const Label next = isLoop ? links_[positions_.back() - 1].target : target;
     emit({handlers::jump}, origin);
     links_.back().target = next;
+    endsInJump_ = true;
 }
 
 /// A loop tests at its head and jumps back at its end. With a copy of the test at the end, a pass needs no jump. The
@@ -89,6 +99,7 @@ void RoutineBuilder::link()
     }
     for (ExceptionRoute& route : routine_.exceptionRoutes)
         route.targetInstruction = positions_[route.targetInstruction];
+    fuseInstructions(routine_.instructions);
 }
 
 u32 RoutineBuilder::distance(u32 from, Label target) const

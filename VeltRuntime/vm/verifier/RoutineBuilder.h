@@ -48,6 +48,8 @@ private:
     std::vector<Link> links_;
     std::vector<u32> positions_;
     bool isLastOpen_ = false;
+    /// From a jump to the label that must follow it.
+    bool endsInJump_ = false;
 };
 
 } // namespace velt

@@ -30,7 +30,8 @@ Instruction allocation(VClass& cls)
 {
     const std::size_t size = sizeClassOf(sizeof(VObject) + cls.instanceDataSize()) * cellGranule;
     const bool isPlain = cls.factory() == &VObject::createInstance && size <= maxCellSize;
-    return {isPlain ? handlers::allocatePlain : handlers::allocate, 0, static_cast<u32>(size), bitsOf(&cls)};
+    return {isPlain ? handlers::single<handlers::AllocatePlain> : handlers::allocate, 0, static_cast<u32>(size),
+            bitsOf(&cls)};
 }
 
 } // namespace
@@ -66,8 +67,12 @@ void Translator::emitCall(Handler handler, u64 operand, std::size_t count)
 
 void Translator::emitNativeCall(const VMethodAbstract& callee, std::size_t count)
 {
+    // Nearly every constructor begins with a call of this one, which does nothing.
+    if (callee.isConstructor() && callee.owner().classId() == coreClasses::Object)
+        return;
+    const VMethodLibrary& native = *asLibraryMethod(callee);
     stack_->moveHome(0, count);
-    stack_->emit({handlers::callNative, stack_->homeOf(count - 1), 0, bitsOf(asLibraryMethod(callee))});
+    stack_->emit({handlers::nativeCallFor(native), stack_->homeOf(count - 1), 0, bitsOf(&native)});
 }
 
 void Translator::finishCall(std::size_t count, const VType& resultType)

@@ -134,7 +134,7 @@ void Translator::storeAttribute()
 void Translator::emitLoad(const VAttribute& attribute)
 {
     requireInstance(0, attribute.owner().classId());
-    const Handler handler = handlers::loadAttribute(attribute.type().getValueSize());
+    const Handler handler = handlers::ofWidth<handlers::LoadAttribute>(attribute.type().getValueSize());
     stack_->produce(1, ValueType::of(attribute.type()), {handler, 0, stack_->registerOf(0), attribute.offset()});
 }
 
@@ -144,8 +144,8 @@ void Translator::emitStore(const VAttribute& attribute)
     requireWritable(attribute);
     requireInstance(0, attribute.owner().classId());
     require(1, type);
-    const Handler handler =
-        type.isReference() ? handlers::storeReferenceAttribute() : handlers::storeAttribute(type.getValueSize());
+    const Handler handler = type.isReference() ? handlers::single<handlers::StoreAttribute<Reference>>
+                                               : handlers::ofWidth<handlers::StoreAttribute>(type.getValueSize());
     stack_->emit({handler, stack_->registerOf(1), stack_->registerOf(0), attribute.offset()});
     stack_->popOperands(1);
 }
@@ -154,7 +154,7 @@ void Translator::loadStatic(u32 width)
 {
     const VAttribute& attribute = withWidth(attributeOperand(true), width);
     stack_->produce(0, ValueType::of(attribute.type()),
-                    {handlers::loadStatic(width), 0, 0, bitsOf(attribute.staticAddress())});
+                    {handlers::ofWidth<handlers::LoadStatic>(width), 0, 0, bitsOf(attribute.staticAddress())});
 }
 
 void Translator::storeStatic(u32 width)
@@ -162,7 +162,8 @@ void Translator::storeStatic(u32 width)
     const VAttribute& attribute = withWidth(attributeOperand(true), width);
     requireWritable(attribute);
     require(0, attribute.type());
-    stack_->emit({handlers::storeStatic(width), stack_->registerOf(0), 0, bitsOf(attribute.staticAddress())});
+    stack_->emit(
+        {handlers::ofWidth<handlers::StoreStatic>(width), stack_->registerOf(0), 0, bitsOf(attribute.staticAddress())});
 }
 
 void Translator::addInterfaceOffset()

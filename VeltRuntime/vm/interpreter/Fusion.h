@@ -1,0 +1,16 @@
+// Joins each frequent instruction with the one after it, which saves about every second dispatch.
+//
+// Only the handler of the first changes: it goes on with the second's work in place of jumping to it. The second stays
+// as it is, so jumps, exceptions and the collector's maps need to know nothing of this.
+#pragma once
+
+#include "vm/interpreter/Instruction.h"
+
+#include <span>
+
+namespace velt {
+
+/// Does nothing in a build without threaded dispatch.
+void fuseInstructions(std::span<Instruction> instructions);
+
+} // namespace velt
