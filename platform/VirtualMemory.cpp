@@ -19,4 +19,14 @@ VirtualMemory::~VirtualMemory()
     munmap(begin_, size_);
 }
 
+void VirtualMemory::preferHugePages() const
+{
+    madvise(begin_, size_, MADV_HUGEPAGE);
+}
+
+void VirtualMemory::release(void* pages, std::size_t size)
+{
+    madvise(pages, size, MADV_DONTNEED);
+}
+
 } // namespace velt::platform

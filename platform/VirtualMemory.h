@@ -6,6 +6,8 @@
 
 namespace velt::platform {
 
+constexpr std::size_t hugePageSize = std::size_t{2} << 20;
+
 class VirtualMemory {
 public:
     /// Reserves `size` bytes of zeros, or throws std::bad_alloc.
@@ -16,6 +18,11 @@ public:
 
     std::uint8_t* begin() const { return begin_; }
     std::uint8_t* end() const { return begin_ + size_; }
+
+    /// For memory that will soon be used whole. Only aligned ranges of `hugePageSize` can gain.
+    void preferHugePages() const;
+    /// Gives the pages of a part back to the system. They read as zeros afterwards.
+    static void release(void* pages, std::size_t size);
 
 private:
     std::uint8_t* begin_;

@@ -77,7 +77,7 @@ void VNumber<T, classId>::addArithmetic(Members& members)
     if constexpr (isChar) {
         members.binaryOperator(u"+", [](const VNumber& left, const VString& right) {
             const char16_t unit = left.value();
-            return VString::join({&unit, 1}, right.text());
+            return VString::join(unit, right);
         });
     } else {
         addOperation<wrapped<std::plus<>, T>>(members, u"+");

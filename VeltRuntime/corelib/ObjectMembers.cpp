@@ -1,21 +1,39 @@
 #include "corelib/ObjectMembers.h"
 
 #include "corelib/Members.h"
+#include "vm/Collector.h"
 #include "vm/VArray.h"
 #include "vm/VException.h"
 #include "vm/VString.h"
 
+#include <algorithm>
+
 namespace velt {
 namespace {
-
-constexpr auto nativeToString = [](VObject*) { return VString::make(u"Object"); };
-constexpr auto nativeCopy = [](const VObject& self) { return ObjectMap::deepCopy(self); };
 
 template <class Exception>
 void addExceptionConstructor(Members members)
 {
     members.constructor({u"info"}, [](Exception& self, const VString& info) { self.setInfo(info); });
 }
+
+/// Most objects are attributes and nothing else, and own no other object. Those need no record of what was copied.
+VObject* copyOf(const VObject& source)
+{
+    VClass& cls = *source.getClass();
+    const auto isChild = [](const VAttribute* attribute) { return attribute->kind() == VeltAttributeType::Child; };
+    if (typeid(source) != typeid(VObject) || std::ranges::any_of(cls.referenceAttributes(), isChild))
+        return ObjectMap::deepCopy(source);
+    auto* copy = makeObject<VObject>(cls);
+    std::copy_n(source.attributes(), cls.instanceDataSize(), copy->attributes());
+    for (const VAttribute* attribute : cls.referenceAttributes())
+        store(copy->attributes() + attribute->offset(),
+              source.loadSharedReference(source.attributes() + attribute->offset()));
+    return copy;
+}
+
+constexpr auto nativeToString = [](VObject*) { return VString::make(u"Object"); };
+constexpr auto nativeCopy = [](const VObject& self) { return copyOf(self); };
 
 } // namespace
 

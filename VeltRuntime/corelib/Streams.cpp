@@ -44,7 +44,7 @@ void writeValue(const VOutputStream& stream, const VChar& unit, bool endsLine)
 
 void writeValue(const VOutputStream& stream, const VString& string, bool endsLine)
 {
-    stream.write(untilTerminator(string.text()), endsLine);
+    stream.write(string.terminatedText(), endsLine);
 }
 
 /// `write` or `writeLine`, with one overload for each kind of value.

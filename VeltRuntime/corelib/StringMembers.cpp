@@ -8,11 +8,6 @@ void setUnit(VString& string, char16_t unit)
     string.setText({&unit, 1});
 }
 
-VString* joinUnit(const VString& left, char16_t unit)
-{
-    return VString::join(left.text(), {&unit, 1});
-}
-
 /// The standard comparison of UTF-16 takes one unit at a time.
 bool haveSameText(const VString& left, const VString& right)
 {
@@ -33,10 +28,9 @@ void VString::loadImplementation()
     members.virtualMethod(u"toString", {}, [](VString* self) { return self; });
     members.binaryOperator(u"==", [](const VString& left, const VString& right) { return haveSameText(left, right); });
     members.binaryOperator(u"!=", [](const VString& left, const VString& right) { return !haveSameText(left, right); });
-    members.binaryOperator(u"+",
-                           [](const VString& left, const VString& right) { return join(left.text(), right.text()); });
-    members.binaryOperator(u"+", [](const VString& left, const VChar& right) { return joinUnit(left, right.value()); });
-    members.binaryOperator(u"+", [](const VString& left, char16_t right) { return joinUnit(left, right); });
+    members.binaryOperator(u"+", [](const VString& left, const VString& right) { return join(left, right); });
+    members.binaryOperator(u"+", [](const VString& left, const VChar& right) { return join(left, right.value()); });
+    members.binaryOperator(u"+", [](const VString& left, char16_t right) { return join(left, right); });
 }
 
 } // namespace velt

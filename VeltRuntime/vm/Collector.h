@@ -40,7 +40,7 @@ inline void storeReference(VObject& holder, void* slot, Reference value)
     if (gcMarking) [[unlikely]]
         queueGcWrite(holder, slot, value);
     else
-        store(slot, value);
+        holder.storeSharedReference(slot, value);
 }
 
 /// Makes a T, whose constructor takes an ObjectSite and then the arguments. A thread that is in the heap gets a cell,

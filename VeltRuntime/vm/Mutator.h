@@ -17,6 +17,9 @@ class Collector;
 /// Set between a collection's snapshot and the end of its marking. It changes only while no thread is in the heap.
 inline bool gcMarking = false;
 
+/// Set, for good, before a program's second thread starts.
+inline std::atomic<bool> threadsShareHeap = false;
+
 class Mutator {
 public:
     /// The calling thread's, or null.
@@ -59,7 +62,7 @@ protected:
     /// Answers an interruption: lets a snapshot be taken, and waits for a collector that has fallen behind.
     void yieldToCollector();
     /// Called in a pause, on any thread. Null entries are allowed.
-    virtual void appendRoots(std::vector<VObject*>& roots) const = 0;
+    virtual void traverseFrames(std::vector<VObject*>& roots) const = 0;
 
     std::vector<VObject*> nativeRoots_;
 

@@ -47,10 +47,9 @@ bool prepare(Routine& routine)
 std::optional<std::u16string> decisionsFor(const VMethodBytecode& method, bool usesDeclaredTypes)
 {
     Routine scratch(method);
-    Signatures signatures;
     std::u16string decisions;
     try {
-        Translator::translate(scratch, signatures, {usesDeclaredTypes, &decisions});
+        Translator::translate(scratch, program.signatures, {usesDeclaredTypes, &decisions});
     } catch (const Refusal&) {
         return std::nullopt;
     }

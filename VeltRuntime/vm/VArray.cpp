@@ -8,9 +8,9 @@
 namespace velt {
 namespace {
 
-u32 checkedByteSize(u32 elementClassId, u32 length)
+u32 checkedByteSize(const VBaseClass& element, u32 length)
 {
-    const u64 bytes = u64{length} * VClassRegistry::at(elementClassId).getValueSize();
+    const u64 bytes = u64{length} * element.getValueSize();
     if (bytes > std::numeric_limits<u32>::max())
         throw VRuntimeException(u"ARRAY IS TOO LARGE TO ALLOCATE");
     return static_cast<u32>(bytes);
@@ -49,7 +49,8 @@ VArray::VArray(const VArray& source, ObjectMap* objectMap)
 
 VArray* VArray::make(u32 elementClassId, u32 length)
 {
-    const std::size_t bytes = checkedByteSize(elementClassId, length);
+    const VBaseClass& element = VClassRegistry::at(elementClassId);
+    const std::size_t bytes = checkedByteSize(element, length);
     Mutator* mutator = Mutator::inHeap();
     if (!mutator) {
         auto array = std::make_unique<VArray>(nullptr, length, elementClassId, true);
@@ -62,7 +63,7 @@ VArray* VArray::make(u32 elementClassId, u32 length)
     ExternalBuffer outside = fitsInCell ? ExternalBuffer() : ExternalBuffer::zeroed(bytes);
     auto* array = mutator->construct<VArray>(sizeof(VArray) + inCell, [&](u8* cell) {
         std::memset(cell + sizeof(VArray), 0, inCell);
-        return new (cell) VArray(cell + sizeof(VArray), length, VClassRegistry::at(elementClassId));
+        return new (cell) VArray(cell + sizeof(VArray), length, element);
     });
     if (!fitsInCell)
         array->adopt(std::move(outside));

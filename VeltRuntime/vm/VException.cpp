@@ -49,12 +49,10 @@ VObject* VException::copy(ObjectMap*) const
 void VException::setInfo(const VString& text)
 {
     // No program can tell a plain string from its copy.
-    const bool isPlain =
-        text.getClass()->classId() == coreClasses::String && text.text().find(u'\0') == std::u16string_view::npos;
-    if (isPlain)
+    if (text.getClass()->classId() == coreClasses::String && text.terminatedText().size() == text.text().size())
         storeReference(*this, attributes(), Reference(const_cast<VString*>(&text)));
     else
-        setInfo(untilTerminator(text.text()));
+        setInfo(text.terminatedText());
 }
 
 void VException::setInfo(std::u16string_view text)

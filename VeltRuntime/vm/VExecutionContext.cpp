@@ -177,7 +177,7 @@ const VFrame* VExecutionContext::outermostFrame() const
     return reinterpret_cast<const VFrame*>(stack_.end()) - 1;
 }
 
-void VExecutionContext::appendRoots(std::vector<VObject*>& roots) const
+void VExecutionContext::traverseFrames(std::vector<VObject*>& roots) const
 {
     // The arguments of a call that is under way have become the callee's own registers.
     const u8* calleeRegisters = stack_.end();

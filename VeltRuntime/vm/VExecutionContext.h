@@ -66,7 +66,7 @@ private:
     u32 invokeInHeap(const VMethodAbstract& method, VObject* self, const u8* arguments, u8* result);
     u32 run(const Routine& routine, u8* registers);
     u32 callLibrary(const VMethodLibrary& method, VObject* self, u8* block);
-    void appendRoots(std::vector<VObject*>& roots) const override;
+    void traverseFrames(std::vector<VObject*>& roots) const override;
     const VFrame* outermostFrame() const;
 
     // The registers grow upward from the start of the stack, and the frame records downward from its end.

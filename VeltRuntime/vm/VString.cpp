@@ -1,7 +1,6 @@
 #include "vm/VString.h"
 
 #include "model/Execution.h"
-#include "velt/Text.h"
 #include "vm/Collector.h"
 
 namespace velt {
@@ -32,31 +31,25 @@ VString::VString(ObjectSite site, std::u16string_view text) : VObject(site)
 
 VString::VString(const VString& source, ObjectMap* objectMap) : VObject(source, objectMap)
 {
-    setText(source.text_);
+    setText(source.text());
 }
 
-VString* VString::make(std::u16string_view text, std::u16string_view more)
+VString* VString::make(std::u16string_view text, std::u16string_view more, bool holdsZero)
 {
     const std::size_t bytes = bytesFor(text.size() + more.size());
     Mutator* mutator = Mutator::inHeap();
     if (mutator && sizeof(VString) + bytes <= maxCellSize) {
         return mutator->construct<VString>(sizeof(VString) + bytes, [&](u8* cell) {
             auto* string = new (cell) VString(ObjectSite(&stringClass(), cell + sizeof(VString)));
-            string->fill(cell + sizeof(VString), text, more);
+            string->fill(cell + sizeof(VString), text, more, holdsZero);
             return string;
         });
     }
     ExternalBuffer room = ExternalBuffer::uninitialized(bytes);
     auto* string = makeObject<VString>(stringClass());
-    string->fill(room.data(), text, more);
+    string->fill(room.data(), text, more, holdsZero);
     string->longText_ = std::move(room);
     return string;
-}
-
-VString* VString::join(std::u16string_view left, std::u16string_view right)
-{
-    const std::u16string_view start = untilTerminator(left);
-    return make(start, start.size() == left.size() ? untilTerminator(right) : std::u16string_view());
 }
 
 VObject* VString::createInstance(VClass* cls)
@@ -72,17 +65,19 @@ VObject* VString::copy(ObjectMap* objectMap) const
 void VString::setText(std::u16string_view text)
 {
     ExternalBuffer room = ExternalBuffer::uninitialized(bytesFor(text.size()));
-    fill(room.data(), text, {});
+    fill(room.data(), text, {}, text.find(u'\0') != text.npos);
     longText_ = std::move(room);
 }
 
-void VString::fill(u8* room, std::u16string_view text, std::u16string_view more)
+void VString::fill(u8* room, std::u16string_view text, std::u16string_view more, bool holdsZero)
 {
     auto* units = reinterpret_cast<char16_t*>(room);
     std::size_t length = text.copy(units, text.size());
     length += more.copy(units + length, more.size());
     units[length] = u'\0';
-    text_ = {units, length};
+    units_ = units;
+    length_ = static_cast<u32>(length);
+    holdsZero_ = holdsZero;
 }
 
 std::unique_ptr<VObject> newPoolString(std::u16string_view text)

@@ -1,6 +1,7 @@
 // The native object of `String`: UTF-16 text that only a constructor writes.
 #pragma once
 
+#include "velt/Text.h"
 #include "vm/CellHeap.h"
 
 #include <string_view>
@@ -12,26 +13,40 @@ public:
     explicit VString(ObjectSite site, std::u16string_view text = {});
     VString(const VString& source, ObjectMap* objectMap);
 
-    /// A `String` with the two texts one after the other, made as `makeObject` makes objects.
-    static VString* make(std::u16string_view text, std::u16string_view more = {});
+    /// A `String`, made as `makeObject` makes objects.
+    static VString* make(std::u16string_view text) { return make(text, {}, text.find(u'\0') != text.npos); }
     /// The language's concatenation, whose result ends before its first U+0000.
-    static VString* join(std::u16string_view left, std::u16string_view right);
+    template <class Left, class Right>
+    static VString* join(const Left& left, const Right& right)
+    {
+        return make(untilZero(left), holdsZero(left) ? std::u16string_view() : untilZero(right), false);
+    }
 
     static VObject* createInstance(VClass* cls);
     static void loadImplementation();
 
     VObject* copy(ObjectMap* objectMap) const override;
-    std::u16string getText() const override { return std::u16string(text_); }
+    std::u16string getText() const override { return std::u16string(text()); }
 
     /// A zero unit follows it.
-    std::u16string_view text() const { return text_; }
+    std::u16string_view text() const { return {units_, length_}; }
+    /// The text up to its first U+0000.
+    std::u16string_view terminatedText() const { return holdsZero_ ? untilTerminator(text()) : text(); }
     void setText(std::u16string_view text);
 
 private:
-    void fill(u8* room, std::u16string_view text, std::u16string_view more);
+    static VString* make(std::u16string_view text, std::u16string_view more, bool holdsZero);
+    void fill(u8* room, std::u16string_view text, std::u16string_view more, bool holdsZero);
+
+    static bool holdsZero(const VString& string) { return string.holdsZero_; }
+    static bool holdsZero(char16_t unit) { return unit == 0; }
+    static std::u16string_view untilZero(const VString& string) { return string.terminatedText(); }
+    static std::u16string_view untilZero(const char16_t& unit) { return {&unit, unit != 0 ? 1u : 0u}; }
 
     // A short text lies in the object's own cell, right after the object.
-    std::u16string_view text_ = u"";
+    const char16_t* units_ = u"";
+    u32 length_ = 0;
+    bool holdsZero_ = false;
     ExternalBuffer longText_;
 };
 

@@ -57,19 +57,6 @@ private:
 
 MarkQueue markQueue;
 
-class SpinGuard {
-public:
-    explicit SpinGuard(std::atomic_flag& flag) : flag_(flag)
-    {
-        while (flag_.test_and_set(std::memory_order_acquire))
-            std::this_thread::yield();
-    }
-    ~SpinGuard() { flag_.clear(std::memory_order_release); }
-
-private:
-    std::atomic_flag& flag_;
-};
-
 bool isAligned(const void* slot)
 {
     return reinterpret_cast<std::uintptr_t>(slot) % sizeof(Reference) == 0;
@@ -131,8 +118,10 @@ VObject::VObject(const VObject& source, ObjectMap* objectMap, u8* storage) : VOb
     for (u32 i = 0, count = libManager->referenceAttributeCount(class_); i < count; ++i) {
         VAttribute* attribute =
             referenceAttribute(class_, i, u"VELT OBJECT COPY CONSTRUCTOR : NULL CURRENT ATTRIBUTE POINTER ENCOUNTERED");
+        const u32 offset = libManager->attributeOffset(attribute);
+        store(storage_ + offset, source.loadSharedReference(source.storage_ + offset));
         if (libManager->isChildAttribute(attribute))
-            objectMap->copyLater(storage_ + libManager->attributeOffset(attribute));
+            objectMap->copyLater(storage_ + offset);
     }
 }
 
@@ -172,16 +161,22 @@ Reference VObject::loadSharedReference(const void* slot) const
 {
     if (isAligned(slot))
         return std::bit_cast<Reference>(__atomic_load_n(static_cast<const u64*>(slot), __ATOMIC_ACQUIRE));
-    const SpinGuard guard(unalignedSlotInUse_);
-    return load<Reference>(slot);
+    for (;; std::this_thread::yield()) {
+        if (const std::optional<Reference> value = tryLoadUnalignedReference(slot))
+            return *value;
+    }
 }
 
 void VObject::storeSharedReference(void* slot, Reference value)
 {
     if (isAligned(slot))
         return __atomic_store_n(static_cast<u64*>(slot), std::bit_cast<u64>(value), __ATOMIC_RELEASE);
-    const SpinGuard guard(unalignedSlotInUse_);
+    u32 count = 0;
+    while ((count = unalignedStores_.load(std::memory_order_relaxed)) % 2 != 0 ||
+           !unalignedStores_.compare_exchange_weak(count, count + 1, std::memory_order_acquire))
+        std::this_thread::yield();
     store(slot, value);
+    unalignedStores_.store(count + 2, std::memory_order_release);
 }
 
 bool VObject::markAndTraceAttributes()

@@ -5,6 +5,7 @@
 #include "velt/Reference.h"
 
 #include <atomic>
+#include <optional>
 #include <string>
 #include <typeinfo>
 #include <unordered_map>
@@ -99,9 +100,11 @@ public:
         return (flags() & traced) != traced && !hasFlag(OBJECT_POOL_CONSTANT);
     }
 
-    /// Access to a reference inside this object while the collector and a program's thread may both be at it. A
-    /// reference can lie at any byte offset, where a plain store could be seen half done.
+    /// Access to a reference inside this object while another thread may be at it too. A reference can lie at any byte
+    /// offset, where a plain store could be seen half done.
     Reference loadSharedReference(const void* slot) const;
+    /// Gives nothing, instead of trying again, when a store was under way.
+    std::optional<Reference> tryLoadUnalignedReference(const void* slot) const;
     void storeSharedReference(void* slot, Reference value);
 
 protected:
@@ -111,13 +114,29 @@ protected:
 
 private:
     static u8* allocateStorage(VClass* cls);
+    [[gnu::no_sanitize("thread")]] static Reference loadDespiteRace(const void* slot)
+    {
+        Reference value;
+        __builtin_memcpy(&value, slot, sizeof value);
+        return value;
+    }
 
     VClass* const class_;
     std::atomic<u8> flags_{OBJECT_MARKED};
-    mutable std::atomic_flag unalignedSlotInUse_;
     const bool ownsStorage_;
+    /// Counts up before and after each shared store of an unaligned reference, so it is odd during one.
+    std::atomic<u32> unalignedStores_ = 0;
     u8* const storage_;
 };
+
+inline std::optional<Reference> VObject::tryLoadUnalignedReference(const void* slot) const
+{
+    const u32 before = unalignedStores_.load(std::memory_order_acquire);
+    const Reference value = loadDespiteRace(slot);
+    std::atomic_signal_fence(std::memory_order_seq_cst); // x86-64 keeps loads in their order.
+    const bool isWhole = before % 2 == 0 && unalignedStores_.load(std::memory_order_relaxed) == before;
+    return isWhole ? std::optional(value) : std::nullopt;
+}
 
 /// The object as a T, or null when it is null or of another native class.
 template <class T>

@@ -1,9 +1,13 @@
 #include "vm/heap/BlockHeap.h"
 
+#include <utility>
+
 namespace velt {
 namespace {
 
 constexpr std::size_t blockSize = std::size_t{32} << 10;
+constexpr std::size_t firstChunkSize = std::size_t{1} << 20;
+constexpr std::size_t chunkSize = 16 * platform::hugePageSize;
 
 template <class T>
 T takeLast(std::vector<T>& list)
@@ -17,6 +21,17 @@ T takeLast(std::vector<T>& list)
 
 class BlockHeap::Block {
 public:
+    explicit Block(u8* cells) : cells_(cells) {}
+    Block(const Block&) = delete;
+    ~Block() { ASAN_UNPOISON_MEMORY_REGION(cells_, blockSize); }
+
+    /// For a block without objects.
+    void releaseMemory()
+    {
+        platform::VirtualMemory::release(cells_, blockSize);
+        cellSize_ = 0;
+    }
+
     /// Cuts a block without objects into cells of this size.
     void format(std::size_t cellSize)
     {
@@ -62,7 +77,7 @@ private:
         free_ = found;
     }
 
-    alignas(cellGranule) u8 cells_[blockSize];
+    u8* cells_;
     std::size_t cellSize_ = 0;
     Cells free_{};
 };
@@ -74,11 +89,8 @@ BlockHeap::Cells BlockHeap::take(std::size_t sizeClass)
 {
     std::unique_lock lock(mutex_);
     std::unique_ptr<Block> block = findBlock(sizeClass, lock);
-    if (!block) {
-        lock.unlock();
-        block = std::make_unique_for_overwrite<Block>();
-        lock.lock();
-    }
+    if (!block)
+        block = newBlock();
     Block& taken = *sizeClasses_[sizeClass].exhausted.emplace_back(std::move(block));
     // No sweep begins while the calling thread is in the heap, so the block is its own for now.
     lock.unlock();
@@ -94,6 +106,20 @@ std::unique_ptr<BlockHeap::Block> BlockHeap::findBlock(std::size_t sizeClass, st
     if (!empty_.empty())
         return takeLast(empty_);
     return sweepNext(blocks, lock);
+}
+
+std::unique_ptr<BlockHeap::Block> BlockHeap::newBlock()
+{
+    if (!released_.empty())
+        return takeLast(released_);
+    if (chunks_.empty() || unusedInChunk_ == chunks_.back().end()) {
+        // The first chunk has small pages, so that a small program pays only for what it touches.
+        const bool isFirst = chunks_.empty();
+        unusedInChunk_ = chunks_.emplace_back(isFirst ? firstChunkSize : chunkSize).begin();
+        if (!isFirst)
+            chunks_.back().preferHugePages();
+    }
+    return std::make_unique<Block>(std::exchange(unusedInChunk_, unusedInChunk_ + blockSize));
 }
 
 /// Sweeps until a block has free cells, and gives that block.
@@ -138,10 +164,14 @@ std::size_t BlockHeap::finishSweep()
 
 void BlockHeap::trim(std::size_t bytes)
 {
-    Blocks surplus;
-    const std::lock_guard lock(mutex_);
-    while (empty_.size() * blockSize > bytes)
-        surplus.push_back(takeLast(empty_));
+    std::unique_lock lock(mutex_);
+    while (empty_.size() * blockSize > bytes) {
+        std::unique_ptr<Block> block = takeLast(empty_);
+        lock.unlock();
+        block->releaseMemory();
+        lock.lock();
+        released_.push_back(std::move(block));
+    }
 }
 
 } // namespace velt

@@ -1,8 +1,10 @@
 // The blocks from which cells come, and their sweep.
 #pragma once
 
+#include "platform/VirtualMemory.h"
 #include "vm/CellHeap.h"
 
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -41,11 +43,16 @@ private:
     };
 
     std::unique_ptr<Block> findBlock(std::size_t sizeClass, std::unique_lock<std::mutex>& lock);
+    std::unique_ptr<Block> newBlock();
     std::unique_ptr<Block> sweepNext(SizeClass& blocks, std::unique_lock<std::mutex>& lock);
 
     std::mutex mutex_;
+    std::deque<platform::VirtualMemory> chunks_;
+    u8* unusedInChunk_ = nullptr;
     std::array<SizeClass, sizeClassCount> sizeClasses_;
     Blocks empty_;
+    /// Empty too, and their memory has gone back to the system.
+    Blocks released_;
     bool freeUnmarked_ = true;
     std::size_t survivingBytes_ = 0;
 };

@@ -97,7 +97,7 @@ void removeGcRoot(VObject& object)
 
 void queueGcWrite(VObject& holder, void* slot, Reference value)
 {
-    VObject* overwritten = load<Reference>(slot).object();
+    VObject* overwritten = holder.loadSharedReference(slot).object();
     if (overwritten && overwritten->needsTracing() && Mutator::current())
         Mutator::current()->queueOverwritten(*overwritten);
     holder.storeSharedReference(slot, value);

@@ -26,14 +26,17 @@ void Collector::startThread()
         return;
     pacer.start(std::getenv("VELT_GC_STRESS") != nullptr);
     try {
-        thread_ = std::thread([this] {
-            while (pacer.waitUntilDue())
-                attempt([this] { collect(); });
-        });
+        thread_ = std::thread(&Collector::collectorThreadMain, this);
     } catch (...) {
         pacer.stop();
         throw;
     }
+}
+
+void Collector::collectorThreadMain()
+{
+    while (pacer.waitUntilDue())
+        attempt([this] { collect(); });
 }
 
 void Collector::stopThread()
@@ -51,9 +54,9 @@ bool Collector::collect()
     const std::size_t rootBytes = unvisited_.size() * sizeof(Reference);
 
     attempt([this] {
-        mark();
+        markReachableObjects();
         for (int round = 0; round < concurrentRounds && takeQueuedWrites(); ++round)
-            mark();
+            markReachableObjects();
     });
     world.pause([this](const World::Mutators& mutators) { finishMarking(mutators); });
     const std::size_t bornMarked = pacer.allocatedSinceSnapshot();
@@ -72,7 +75,7 @@ void Collector::takeSnapshot(const World::Mutators& mutators)
         const std::lock_guard lock(mutex_);
         for (Mutator* mutator : mutators) {
             moveAll(mutator->newlyRegistered_, newlyRegistered_);
-            mutator->appendRoots(unvisited_);
+            mutator->traverseFrames(unvisited_);
             unvisited_.insert(unvisited_.end(), mutator->nativeRoots_.begin(), mutator->nativeRoots_.end());
         }
         // These survive their first collection. The last one may have marked them, but its sweep didn't know them.
@@ -87,7 +90,7 @@ void Collector::takeSnapshot(const World::Mutators& mutators)
     pacer.noteSnapshot();
 }
 
-void Collector::mark()
+void Collector::markReachableObjects()
 {
     for (VObject* object : unvisited_) {
         if (object)
@@ -109,7 +112,7 @@ void Collector::finishMarking(const World::Mutators& mutators)
         for (Mutator* mutator : mutators)
             acceptWrites(mutator->writeQueue_);
         takeQueuedWrites();
-        mark();
+        markReachableObjects();
     });
     unvisited_.clear();
     for (Mutator* mutator : mutators)

@@ -47,8 +47,9 @@ public:
     std::recursive_mutex collectionMutex;
 
 private:
+    void collectorThreadMain();
     void takeSnapshot(const World::Mutators& mutators);
-    void mark();
+    void markReachableObjects();
     bool takeQueuedWrites();
     void finishMarking(const World::Mutators& mutators);
     void sweepRegistry();

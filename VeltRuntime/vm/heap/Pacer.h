@@ -26,7 +26,7 @@ public:
     std::size_t budget() const { return budget_; }
 
 private:
-    static constexpr std::size_t leastBudget = std::size_t{8} << 20;
+    static constexpr std::size_t leastBudget = std::size_t{4} << 20;
 
     bool isDue() const { return allocated_ >= budget_; }
     bool isBehind() const { return isRunning_ && allocated_ >= budget_ + budget_ / 2; }

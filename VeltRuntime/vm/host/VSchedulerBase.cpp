@@ -89,6 +89,7 @@ void VSchedulerBase::fail()
 
 bool VSchedulerBase::launch(std::function<void()> routine)
 {
+    threadsShareHeap = true;
     // The new thread's entry is complete before that thread can take the lock to retire.
     const std::lock_guard lock(mutex_);
     std::list<std::thread> entry(1);

@@ -1,6 +1,5 @@
 #include "vm/interpreter/Control.h"
 
-#include "velt/Text.h"
 #include "vm/VException.h"
 #include "vm/VString.h"
 
@@ -31,7 +30,7 @@ u32 switchString(const Instruction* at, Registers registers, VExecutionContext& 
     const auto* string = static_cast<const VString*>(registers.object(at->b));
     if (!string)
         return raiseNullReference(at, context, u"NULL STRING REFERENCE ENCOUNTERED FOR SWITCH CONTROL STATEMENT");
-    return dispatch(at->advancedBy(findJump(table.byText, untilTerminator(string->text()), table.fallback)), registers,
+    return dispatch(at->advancedBy(findJump(table.byText, string->terminatedText(), table.fallback)), registers,
                     context);
 }
 

@@ -28,7 +28,7 @@ namespace {
 
 [[gnu::noinline]] VObject* prepend(char16_t first, const VString& rest)
 {
-    return VString::join({&first, 1}, rest.text());
+    return VString::join(first, rest);
 }
 
 } // namespace
@@ -55,10 +55,17 @@ template <Reference (*convert)(Reference, const VInterface&)>
 
 } // namespace
 
-[[gnu::noinline]] u32 storeAttributeWhileMarking(const Instruction* at, Registers registers, VExecutionContext& context)
+u32 loadSharedAttribute(const Instruction* at, Registers registers, VExecutionContext& context)
+{
+    const VObject& object = *registers.object(at->b);
+    registers.set(at->a, object.loadSharedReference(object.attributes() + at->c()));
+    return resumeAt(at + 1, context);
+}
+
+u32 storeSharedAttribute(const Instruction* at, Registers registers, VExecutionContext& context)
 {
     VObject& object = *registers.object(at->b);
-    queueGcWrite(object, object.attributes() + at->c(), registers.get<Reference>(at->a));
+    storeReference(object, object.attributes() + at->c(), registers.get<Reference>(at->a));
     return resumeAt(at + 1, context);
 }
 

@@ -18,6 +18,13 @@ struct MoveConstant {
 inline constexpr Handler move = single<Move>;
 inline constexpr Handler moveConstant = single<MoveConstant>;
 
+/// Stands for a reference at an offset that is no multiple of 8, which another thread could see half written.
+struct UnalignedReference : Reference {};
+
+// The slow paths of references in attributes.
+[[gnu::cold]] u32 loadSharedAttribute(const Instruction* at, Registers registers, VExecutionContext& context);
+u32 storeSharedAttribute(const Instruction* at, Registers registers, VExecutionContext& context);
+
 /// a = the attribute at offset c of object b.
 template <class T>
 struct LoadAttribute {
@@ -26,11 +33,15 @@ struct LoadAttribute {
         const VObject* object = registers.object(at->b);
         if (!object) [[unlikely]]
             return raiseNullReference(at, context, u"ATTEMPTED TO ACCESS A NULL OBJECT REFERENCE");
-        return produce<next>(load<T>(object->attributes() + at->c()), at, registers, context);
+        const u8* slot = object->attributes() + at->c();
+        if constexpr (std::is_same_v<T, UnalignedReference>) {
+            const std::optional<Reference> value = object->tryLoadUnalignedReference(slot);
+            return value ? produce<next>(*value, at, registers, context) : loadSharedAttribute(at, registers, context);
+        } else {
+            return produce<next>(load<T>(slot), at, registers, context);
+        }
     }
 };
-
-u32 storeAttributeWhileMarking(const Instruction* at, Registers registers, VExecutionContext& context);
 
 template <class T>
 struct StoreAttribute {
@@ -39,8 +50,9 @@ struct StoreAttribute {
         const VObject* object = registers.object(at->b);
         if (!object) [[unlikely]]
             return raiseNullReference(at, context, u"ATTEMPTED TO ASSIGN TO A NULL OBJECT REFERENCE");
-        if (std::is_same_v<T, Reference> && gcMarking) [[unlikely]]
-            return storeAttributeWhileMarking(at, registers, context);
+        const bool mayTear = std::is_same_v<T, UnalignedReference> && threadsShareHeap.load(std::memory_order_relaxed);
+        if (mayTear || (std::is_base_of_v<Reference, T> && gcMarking)) [[unlikely]]
+            return storeSharedAttribute(at, registers, context);
         store(object->attributes() + at->c(), registers.get<T>(at->a));
         return next(at + 1, registers, context);
     }

@@ -42,15 +42,16 @@ constexpr Steps<StoreElement<Values, IndexForm::InRegister>...> elementStores;
 // The number of pairs, and with it the time to build them, grows with the square of these lists.
 
 /// What programs spend their time on: `int`, `long` and `double`, and moving values about.
-using Leading =
-    decltype(Steps<Move, MoveConstant, AllocatePlain, LoadAttribute<u32>, LoadAttribute<u64>, LoadStatic<u32>,
-                   LoadStatic<u64>>() +
-             Steps<StoreAttribute<u32>, StoreAttribute<u64>, StoreAttribute<Reference>>() + elementLoads<u8, u32, u64> +
-             elementStores<u8, u32, u64> + inBothForms<Compute, u32, Add, Subtract, Multiply> +
-             inBothForms<Compute, u64, Add> + inBothForms<Compute, double, Multiply> +
-             Steps<Compute<Add, double, TwoRegisters>, Compute<Subtract, double, TwoRegisters>>() +
-             Steps<Compute<BitAnd, u32, ConstantRight>, Compute<Remainder, i32, ConstantRight>>() +
-             Steps<Transform<Increment, u32>, Transform<Decrement, u32>, Transform<Convert<i64>, i32>>());
+using Leading = decltype(Steps<Move, MoveConstant, AllocatePlain, LoadAttribute<u32>, LoadAttribute<u64>,
+                               LoadStatic<u32>, LoadStatic<u64>>() +
+                         Steps<StoreAttribute<u32>, StoreAttribute<u64>, StoreAttribute<Reference>>() +
+                         Steps<LoadAttribute<UnalignedReference>, StoreAttribute<UnalignedReference>>() +
+                         elementLoads<u8, u32, u64> + elementStores<u8, u32, u64> +
+                         inBothForms<Compute, u32, Add, Subtract, Multiply> + inBothForms<Compute, u64, Add> +
+                         inBothForms<Compute, double, Multiply> +
+                         Steps<Compute<Add, double, TwoRegisters>, Compute<Subtract, double, TwoRegisters>>() +
+                         Steps<Compute<BitAnd, u32, ConstantRight>, Compute<Remainder, i32, ConstantRight>>() +
+                         Steps<Transform<Increment, u32>, Transform<Decrement, u32>, Transform<Convert<i64>, i32>>());
 
 /// These leave, or may leave, the straight line, so they only end a pair.
 using Closing =

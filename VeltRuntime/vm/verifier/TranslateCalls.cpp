@@ -216,7 +216,8 @@ void Translator::callVirtual(Receiver receiver)
     finishCall(callee.parameters().size() + 1, callee.type());
 
     // An override may return a class, or another interface, and so a reference with another interface offset.
-    if (callee.type().isReference() && !VClassRegistry::at(callee.type().classId()).asClass())
+    if (callee.type().isReference() && !VClassRegistry::at(callee.type().classId()).asClass() &&
+        !signatures_.hasUniformResult(callee))
         conformResult(callee.type());
 }
 

@@ -35,6 +35,16 @@ const VAttribute* attributeAtOffset(const VClass& cls, u64 offset)
     return found != own.end() && (*found)->offset() == offset ? found->get() : nullptr;
 }
 
+/// `Aligned` is what the step takes an aligned reference for.
+template <template <class> class Step, class Aligned>
+Handler handlerFor(const VAttribute& attribute)
+{
+    using namespace handlers;
+    if (!attribute.type().isReference())
+        return ofWidth<Step>(attribute.type().getValueSize());
+    return attribute.offset() % sizeof(Reference) == 0 ? single<Step<Aligned>> : single<Step<UnalignedReference>>;
+}
+
 } // namespace
 
 void Translator::duplicate(u32 width)
@@ -134,7 +144,7 @@ void Translator::storeAttribute()
 void Translator::emitLoad(const VAttribute& attribute)
 {
     requireInstance(0, attribute.owner().classId());
-    const Handler handler = handlers::ofWidth<handlers::LoadAttribute>(attribute.type().getValueSize());
+    const Handler handler = handlerFor<handlers::LoadAttribute, u64>(attribute);
     stack_->produce(1, ValueType::of(attribute.type()), {handler, 0, stack_->registerOf(0), attribute.offset()});
 }
 
@@ -144,8 +154,7 @@ void Translator::emitStore(const VAttribute& attribute)
     requireWritable(attribute);
     requireInstance(0, attribute.owner().classId());
     require(1, type);
-    const Handler handler = type.isReference() ? handlers::single<handlers::StoreAttribute<Reference>>
-                                               : handlers::ofWidth<handlers::StoreAttribute>(type.getValueSize());
+    const Handler handler = handlerFor<handlers::StoreAttribute, Reference>(attribute);
     stack_->emit({handler, stack_->registerOf(1), stack_->registerOf(0), attribute.offset()});
     stack_->popOperands(1);
 }

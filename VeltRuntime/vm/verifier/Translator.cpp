@@ -24,6 +24,20 @@ u32 Signatures::numberOf(const VType& methodType)
     return numbers_.try_emplace(std::move(key), static_cast<u32>(numbers_.size() + 1)).first->second;
 }
 
+bool Signatures::hasUniformResult(const VMethodAbstract& method)
+{
+    const bool isFirstCall = resultsByName_.empty();
+    for (u32 index = 1; isFirstCall && VClassRegistry::methodAt(index); ++index) {
+        const VMethodAbstract& other = *VClassRegistry::methodAt(index);
+        if (!other.isVirtual())
+            continue;
+        std::optional<u32>& result = resultsByName_.try_emplace(other.name(), other.type().classId()).first->second;
+        if (result != other.type().classId() || asLibraryMethod(other))
+            result.reset();
+    }
+    return resultsByName_[method.name()].has_value();
+}
+
 void Translator::translate(Routine& routine, Signatures& signatures, const Options& options)
 {
     Translator translator(routine, signatures, options);

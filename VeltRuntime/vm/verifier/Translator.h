@@ -10,12 +10,17 @@
 
 namespace velt {
 
-/// Numbers the signatures of methods, so that a call through a method reference can compare two of them at once.
+/// What the translation of one method needs to know about all the others.
 class Signatures {
 public:
+    /// Lets a call through a method reference compare two signatures at once.
     u32 numberOf(const VType& methodType);
+    /// Whether every override is verified bytecode that returns the very same type.
+    bool hasUniformResult(const VMethodAbstract& method);
 
 private:
+    /// For the name of each virtual method, the class that all of them return, if there is one.
+    std::unordered_map<std::u16string_view, std::optional<u32>> resultsByName_;
     std::map<std::vector<u32>, u32> numbers_;
 };
 
