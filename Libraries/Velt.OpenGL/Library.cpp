@@ -11,6 +11,7 @@
 namespace velt {
 namespace {
 
+/// Leaves no context of this run current on the thread that shuts the runtime down.
 ShutdownHook shutdownHook;
 
 /// Other libraries provide these classes, and may come later in the load order.
@@ -67,7 +68,7 @@ VELT_EXPORT int loadImplementation()
 VELT_EXPORT int initStaticAttributes()
 {
     setConstants();
-    shutdownHook.install(endRendering);
+    shutdownHook.install([] { platform::GLContext::releaseCurrent(); });
     return 0;
 }
 

@@ -24,15 +24,20 @@ void VOpenGLWindow::loadImplementation()
 bool VOpenGLWindow::createGLWindow(const std::string& title, platform::WindowSize size)
 {
     const auto connection = platform::DisplayConnection::shared();
-    if (!connection || !openWindow(connection, {title, size, 0, platform::chooseGLVisual(*connection)}) ||
-        !startRendering()) {
-        deleteWindow();
-        return runtimeError(u"ERROR CREATING WINDOW");
-    }
-    // A failure in an event method has been reported, and stops the program as soon as the constructor returns.
-    if (send(ComponentEvent::Init))
+    const bool isOpen = connection && openWindow(connection, {title, size, 0, platform::chooseGLVisual(*connection)});
+    if (isOpen && send(ComponentEvent::Init))
         sendInitialSize();
-    return true;
+    // A failure in an event method has been reported, and stops the program as soon as the constructor returns.
+    if (isOpen && renderingStarted_)
+        return true;
+    deleteWindow();
+    return runtimeError(u"ERROR CREATING WINDOW");
+}
+
+u32 VOpenGLWindow::callInitVirtualCallback()
+{
+    renderingStarted_ = startRendering();
+    return renderingStarted_ ? VBaseWindow::callInitVirtualCallback() : NATIVE_ERROR;
 }
 
 bool VOpenGLWindow::startRendering()

@@ -15,15 +15,18 @@ public:
     static void loadImplementation();
 
     std::u16string getText() const override { return u"OpenGLWindow"; }
+    /// First gives the window its context, and makes that current.
+    u32 callInitVirtualCallback() override;
     /// Also leaves the calling thread without a current context.
     void deleteWindow() override;
 
 private:
-    /// Makes the context current, and sends `init` and then `size` before it returns.
+    /// Sends `init` and then `size` before it returns.
     bool createGLWindow(const std::string& title, platform::WindowSize size);
     bool startRendering();
     SharedContext exchangeContext(SharedContext context);
 
+    bool renderingStarted_ = false;
     std::mutex contextMutex_;
     SharedContext context_;
 };

@@ -42,7 +42,4 @@ SharedContext createRenderingContext(platform::WindowId window);
 /// Makes the context the calling thread's, or leaves the thread without one when it is null.
 bool activateContext(platform::WindowId window, const SharedContext& context);
 
-/// Leaves nothing of this run current on the thread that shuts the runtime down.
-void endRendering();
-
 } // namespace velt

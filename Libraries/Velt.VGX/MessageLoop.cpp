@@ -7,7 +7,6 @@
 namespace velt {
 namespace {
 
-using platform::WindowEvent;
 using Windows = std::vector<OpenWindows::PinnedWindow>;
 
 /// How long a loop rests when no window has anything to do in `idle`. It sees a request to stop only between rests.
@@ -15,36 +14,7 @@ constexpr std::chrono::milliseconds longestRest{10};
 
 thread_local bool quitWanted = false;
 
-/// Gives whether the loop goes on.
-bool dispatch(VBaseWindow& window, const WindowEvent& event)
-{
-    switch (event.kind) {
-    case WindowEvent::Kind::Close:
-        window.send(ComponentEvent::Close);
-        return false;
-    case WindowEvent::Kind::Destroyed:
-        window.deleteWindow();
-        return true;
-    case WindowEvent::Kind::Focus:
-        window.onFocusEvent(event.first);
-        return true;
-    case WindowEvent::Kind::KeyDown:
-        return window.send(ComponentEvent::KeyDown, {event.first});
-    case WindowEvent::Kind::MouseButtonDown:
-        return window.send(ComponentEvent::MouseButtonDown, {event.first});
-    case WindowEvent::Kind::MouseButtonUp:
-        return window.send(ComponentEvent::MouseButtonUp, {event.first});
-    case WindowEvent::Kind::MouseMove:
-        return window.send(ComponentEvent::MouseMove, {event.first, event.second});
-    case WindowEvent::Kind::Paint:
-        return window.send(ComponentEvent::Paint);
-    case WindowEvent::Kind::Size:
-        return window.send(ComponentEvent::Size, {event.first, event.second});
-    }
-    return true;
-}
-
-std::optional<WindowEvent> nextEventOf(const VBaseWindow& window)
+std::optional<platform::WindowEvent> nextEventOf(const VBaseWindow& window)
 {
     const auto native = window.window();
     return native ? native->nextEvent() : std::nullopt;
@@ -72,7 +42,7 @@ bool runOneRound(const Windows& windows)
     bool isIdle = true;
     for (const auto& window : windows) {
         const auto event = nextEventOf(*window);
-        if (event && (!dispatch(*window, *event) || quitWanted))
+        if (event && (!window->windowProcedure(*event) || quitWanted))
             return false;
         isIdle = isIdle && !event;
     }

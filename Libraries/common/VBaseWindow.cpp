@@ -24,6 +24,35 @@ void VBaseWindow::deleteWindow()
         list->remove(*this);
 }
 
+bool VBaseWindow::windowProcedure(const platform::WindowEvent& event)
+{
+    using Kind = platform::WindowEvent::Kind;
+    switch (event.kind) {
+    case Kind::Close:
+        send(ComponentEvent::Close);
+        return false;
+    case Kind::Destroyed:
+        deleteWindow();
+        return true;
+    case Kind::Focus:
+        onFocusEvent(event.first);
+        return true;
+    case Kind::KeyDown:
+        return send(ComponentEvent::KeyDown, {event.first});
+    case Kind::MouseButtonDown:
+        return send(ComponentEvent::MouseButtonDown, {event.first});
+    case Kind::MouseButtonUp:
+        return send(ComponentEvent::MouseButtonUp, {event.first});
+    case Kind::MouseMove:
+        return send(ComponentEvent::MouseMove, {event.first, event.second});
+    case Kind::Paint:
+        return send(ComponentEvent::Paint);
+    case Kind::Size:
+        return send(ComponentEvent::Size, {event.first, event.second});
+    }
+    return true;
+}
+
 void VBaseWindow::enterInto(OpenWindows& list)
 {
     const std::lock_guard lock(mutex_);

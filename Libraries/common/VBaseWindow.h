@@ -25,6 +25,10 @@ public:
     /// Ends the window. It does nothing when there is none, and any thread may call it.
     virtual void deleteWindow();
 
+    /// Handles one event of the window. Gives false when the message loop is to end: the user has closed the window, or
+    /// the program has failed or is being stopped.
+    bool windowProcedure(const platform::WindowEvent& event);
+
     void enterInto(OpenWindows& list);
 
     /// Null unless the window is open.

@@ -28,8 +28,38 @@ bool VComponent::send(ComponentEvent event, std::initializer_list<u32> arguments
         store(block, Reference(this));
         return libManager->invokeStaticVoidMethod(handler, block) == NATIVE_OK;
     }
+    return callVirtualCallback(event, arguments.begin()) == NATIVE_OK;
+}
+
+u32 VComponent::callVirtualCallback(ComponentEvent event, const u32* arguments)
+{
+    switch (event) {
+    case ComponentEvent::Close:
+        return callCloseVirtualCallback();
+    case ComponentEvent::Idle:
+        return callIdleVirtualCallback();
+    case ComponentEvent::Init:
+        return callInitVirtualCallback();
+    case ComponentEvent::KeyDown:
+        return callKeyDownVirtualCallback(arguments[0]);
+    case ComponentEvent::MouseButtonDown:
+        return callMouseButtonDownVirtualCallback(arguments[0]);
+    case ComponentEvent::MouseButtonUp:
+        return callMouseButtonUpVirtualCallback(arguments[0]);
+    case ComponentEvent::MouseMove:
+        return callMouseMoveVirtualCallback(arguments[0], arguments[1]);
+    case ComponentEvent::Paint:
+        return callPaintVirtualCallback();
+    case ComponentEvent::Size:
+        return callSizeVirtualCallback(arguments[0], arguments[1]);
+    }
+    return NATIVE_ERROR;
+}
+
+u32 VComponent::callEventMethod(ComponentEvent event, std::initializer_list<u32> arguments)
+{
     VMethodAbstract* method = eventMethods_[indexOf(event)];
-    return libManager->invokeVoidMethod(method, this, packArguments(method, 0, arguments)) == NATIVE_OK;
+    return libManager->invokeVoidMethod(method, this, packArguments(method, 0, arguments));
 }
 
 bool VComponent::listensTo(ComponentEvent event) const

@@ -31,11 +31,35 @@ public:
     std::u16string getText() const override { return u"Component"; }
     virtual void onFocusEvent(u32 focused) { focused_ = focused; }
 
+    // Each runs the event's method on this object, and gives the result of the invocation.
+    virtual u32 callCloseVirtualCallback() { return callEventMethod(ComponentEvent::Close); }
+    virtual u32 callIdleVirtualCallback() { return callEventMethod(ComponentEvent::Idle); }
+    virtual u32 callInitVirtualCallback() { return callEventMethod(ComponentEvent::Init); }
+    virtual u32 callKeyDownVirtualCallback(u32 key) { return callEventMethod(ComponentEvent::KeyDown, {key}); }
+    virtual u32 callMouseButtonDownVirtualCallback(u32 button)
+    {
+        return callEventMethod(ComponentEvent::MouseButtonDown, {button});
+    }
+    virtual u32 callMouseButtonUpVirtualCallback(u32 button)
+    {
+        return callEventMethod(ComponentEvent::MouseButtonUp, {button});
+    }
+    virtual u32 callMouseMoveVirtualCallback(u32 x, u32 y)
+    {
+        return callEventMethod(ComponentEvent::MouseMove, {x, y});
+    }
+    virtual u32 callPaintVirtualCallback() { return callEventMethod(ComponentEvent::Paint); }
+    virtual u32 callSizeVirtualCallback(u32 width, u32 height)
+    {
+        return callEventMethod(ComponentEvent::Size, {width, height});
+    }
+
     /// Runs the event's static handler when one is set, and its method otherwise. Gives false when the program has
     /// failed or is being stopped.
     bool send(ComponentEvent event, std::initializer_list<u32> arguments = {});
 
-    /// A handler is a static method whose parameters are the component and then the event's integers.
+    /// A handler is a static method whose parameters are the component and then the event's integers. `init`
+    /// comes before one can be set.
     void setEventHandler(ComponentEvent event, VMethodAbstract* handler) { eventHandlers_[indexOf(event)] = handler; }
 
     /// Whether the event leads to anything but the empty method of `Component`.
@@ -53,6 +77,9 @@ protected:
 private:
     static constexpr std::size_t eventCount = static_cast<std::size_t>(ComponentEvent::Size);
     static constexpr std::size_t indexOf(ComponentEvent event) { return static_cast<std::size_t>(event) - 1; }
+
+    u32 callVirtualCallback(ComponentEvent event, const u32* arguments);
+    u32 callEventMethod(ComponentEvent event, std::initializer_list<u32> arguments = {});
 
     u32 focused_ = 0;
     std::array<VMethodAbstract*, eventCount> eventMethods_{};

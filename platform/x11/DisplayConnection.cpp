@@ -35,13 +35,12 @@ struct DisplayConnection::EventQueue : std::deque<XEvent> {};
 std::shared_ptr<DisplayConnection> DisplayConnection::shared()
 {
     static std::mutex mutex;
-    static std::weak_ptr<DisplayConnection> latest;
+    static auto& neverClosed = *new std::shared_ptr<DisplayConnection>;
 
     const std::lock_guard lock(mutex);
-    std::shared_ptr<DisplayConnection> connection = latest.lock();
-    if (!connection)
-        latest = connection = open();
-    return connection;
+    if (!neverClosed)
+        neverClosed = open();
+    return neverClosed;
 }
 
 std::shared_ptr<DisplayConnection> DisplayConnection::open()

@@ -20,7 +20,8 @@ using WindowId = std::uint32_t;
 /// does not end the process.
 class DisplayConnection {
 public:
-    /// The connection that this deliverable has open, or a new one to $DISPLAY. Null when there is no display.
+    /// This deliverable's connection to $DISPLAY. Null when there is no display. Once open it stays so: closing it
+    /// would unload the OpenGL driver, and a new one would give new windows the ids of deleted ones.
     static std::shared_ptr<DisplayConnection> shared();
     /// A new connection to $DISPLAY, whose events nobody else takes. Null when there is no display.
     static std::shared_ptr<DisplayConnection> open();

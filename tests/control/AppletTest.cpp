@@ -46,7 +46,6 @@ protected:
         for (const char* variable : {"VELT_HOME", "VELT_REGISTRY", "XDG_CONFIG_HOME"})
             unsetenv(variable);
         setenv("HOME", home_.path().c_str(), 1);
-        setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
         if ((page_ = fork()) == 0) {
             dup2(log.number(), STDOUT_FILENO);
             dup2(log.number(), STDERR_FILENO);

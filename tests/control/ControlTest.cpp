@@ -95,7 +95,7 @@ protected:
 
     std::unique_ptr<platform::NativeWindow> openWindow(WindowId parent) const
     {
-        return platform::NativeWindow::open(platform::DisplayConnection::shared(), {"", {400, 300}, parent});
+        return platform::NativeWindow::open(platform::DisplayConnection::open(), {"", {400, 300}, parent});
     }
 
     const VirtualScreen screen;

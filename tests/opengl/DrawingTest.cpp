@@ -3,10 +3,16 @@
 namespace velt::test {
 namespace {
 
+using testing::Contains;
+using testing::Gt;
+using testing::Lt;
+
 constexpr Colour black{0, 0, 0};
 constexpr Colour red{255, 0, 0};
 constexpr Colour green{0, 255, 0};
 constexpr Colour blue{0, 0, 255};
+/// Of the examples.
+constexpr Colour background{20, 26, 41};
 
 struct Sample {
     int x;
@@ -133,16 +139,25 @@ TEST_F(Drawing, ContextsOfAProgramsOwnServeSeveralWindows)
 TEST_F(Drawing, TheJackIsLitAndTurns)
 {
     const WindowId window = startExample("TurningJack.velt", "Turning jack");
-    constexpr Colour background{20, 26, 41};
     ASSERT_TRUE(screen.shows(window, 2, 2, background));
-    // The light comes from the upper left, and arms pass before the hub and over the background.
-    EXPECT_TRUE(eventually([&] {
-        const Colour lit = screen.pixel(window, 215, 165);
-        const Colour shaded = screen.pixel(window, 270, 215);
-        return lit.red > 200 && lit.green < 100 && shaded.red > 40 && shaded.red < 120;
-    }));
-    const Colour before = screen.pixel(window, 240, 70);
-    EXPECT_TRUE(eventually([&] { return !screen.pixel(window, 240, 70).isNear(before); }));
+    // The light comes from the upper left. Arms pass before the hub, but none hides the whole of such a stretch.
+    const auto hubRedsFrom = [&](int x, int y) {
+        std::vector<int> reds;
+        for (int step = 0; step < 10; ++step)
+            if (const Colour colour = screen.pixel(window, x + 4 * step, y - 4 * step); colour.green < colour.red / 3)
+                reds.push_back(colour.red);
+        return reds;
+    };
+    EXPECT_TRUE(eventually([&] { return testing::Value(hubRedsFrom(200, 180), Contains(Gt(200))); }));
+    EXPECT_TRUE(eventually([&] { return testing::Value(hubRedsFrom(250, 220), Contains(Lt(120))); }));
+
+    const auto outline = [&] {
+        std::vector<bool> isBackground;
+        for (int x = 0; x < 480; x += 3)
+            isBackground.push_back(screen.pixel(window, x, 110).isNear(background));
+        return isBackground;
+    };
+    EXPECT_TRUE(eventually([&, before = outline()] { return outline() != before; }));
     screen.movePointer(window, 5, 5);
     screen.typeKey("Escape");
     EXPECT_THAT(result(), Ended(0, ""));
@@ -157,10 +172,10 @@ TEST_F(Drawing, TheCubeIsTexturedAndFollowsAResize)
     const auto isOrange = [&](int x, int y) {
         return screen.pixel(window, x, y).red > screen.pixel(window, x, y).blue + 80;
     };
-    EXPECT_TRUE(eventually([&] { return isBlue(300, 220) && isOrange(270, 225); }));
+    EXPECT_TRUE(eventually([&] { return isBlue(235, 290) && isOrange(300, 215); }));
     screen.resize(window, {960, 720});
-    EXPECT_TRUE(eventually([&] { return isBlue(600, 440) && isOrange(540, 450); }));
-    EXPECT_TRUE(screen.shows(window, 950, 710, {237, 237, 230}));
+    EXPECT_TRUE(eventually([&] { return isBlue(470, 580) && isOrange(600, 430); }));
+    EXPECT_TRUE(screen.shows(window, 950, 710, background));
     screen.requestClose(window);
     EXPECT_THAT(result(), Ended(0, ""));
 }

@@ -24,6 +24,12 @@ void PrintTo(const ProcessResult& result, std::ostream* stream)
     *stream << "status " << result.status << " after\n" << result.output << result.errorOutput;
 }
 
+ProgramTest::~ProgramTest()
+{
+    if (running_.valid())
+        ADD_FAILURE() << testing::PrintToString(result());
+}
+
 void ProgramTest::startFile(const std::filesystem::path& file)
 {
     const std::vector<std::string> command{"timeout", "--signal=KILL", "120", builtProgram("velt"), file};

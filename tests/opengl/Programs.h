@@ -27,6 +27,9 @@ void PrintTo(const ProcessResult& result, std::ostream* stream);
 
 class ProgramTest : public testing::Test {
 protected:
+    /// Shows how the program ended when the test has given up on it.
+    ~ProgramTest() override;
+
     void start(const std::string& source) { startFile(directory_.write("Program.velt", source)); }
     void startFile(const std::filesystem::path& file);
     /// Waits for the program that has been started. One that hangs is killed after two minutes.

@@ -18,6 +18,16 @@ namespace {
 
 using namespace std::chrono_literals;
 
+/// For the programs on this screen, which load Mesa.
+constexpr std::pair<const char*, const char*> driverSettings[] = {
+    {"MESA_SHADER_CACHE_DISABLE", "true"},
+    // ThreadSanitizer can't see how the driver's own drawing threads keep in step.
+    {"LP_NUM_THREADS", "0"},
+    {"LSAN_OPTIONS", "print_suppressions=0:suppressions='" VELT_SUPPORT_DIRECTORY "/driver-leaks.txt'"},
+    // LeakSanitizer can misjudge the extent of a loaded library's thread-local storage, and crash on it.
+    {"ASAN_OPTIONS", "intercept_tls_get_addr=0"},
+};
+
 /// In the child of a fork. The server announces its display's number on the descriptor once it is ready.
 [[noreturn]] void becomeServer(int announcement, const char* announcementText)
 {
@@ -82,6 +92,8 @@ VirtualScreen::VirtualScreen()
         throw std::runtime_error("Xvfb did not start");
     connection_ = std::make_unique<platform::DisplayConnection>(opened);
     setenv("DISPLAY", name.c_str(), 1);
+    for (const auto& [variable, value] : driverSettings)
+        setenv(variable, value, 1);
 }
 
 VirtualScreen::~VirtualScreen()
