@@ -1,5 +1,7 @@
 #include "platform/Terminal.h"
 
+#include "platform/Descriptor.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -12,21 +14,12 @@ namespace {
 
 class Terminal {
 public:
-    Terminal() : descriptor_(open("/dev/tty", O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {}
-    ~Terminal()
-    {
-        if (descriptor_ >= 0)
-            close(descriptor_);
-    }
-    Terminal(const Terminal&) = delete;
-    Terminal& operator=(const Terminal&) = delete;
-
     /// Taking one byte at a time leaves what was typed ahead for the next reader.
     std::optional<char> nextByte(const std::function<bool()>& shouldGiveUp) const
     {
         while (!shouldGiveUp()) {
             char byte = 0;
-            const ssize_t count = read(descriptor_, &byte, 1);
+            const ssize_t count = read(descriptor_.number(), &byte, 1);
             if (count == 1)
                 return byte;
             if (count == 0 || (errno != EAGAIN && errno != EINTR))
@@ -40,11 +33,11 @@ private:
     void waitBriefly() const
     {
         constexpr int milliseconds = 10;
-        pollfd input{descriptor_, POLLIN, 0};
+        pollfd input{descriptor_.number(), POLLIN, 0};
         poll(&input, 1, milliseconds);
     }
 
-    int descriptor_;
+    Descriptor descriptor_{open("/dev/tty", O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
 };
 
 /// Threads that read at the same time get whole lines.
@@ -55,7 +48,7 @@ std::mutex readerMutex;
 std::optional<std::string> readTerminalLine(const std::function<bool()>& shouldGiveUp)
 {
     const std::lock_guard lock(readerMutex);
-    const Terminal terminal;
+    const Terminal terminal{};
     std::string line;
     std::optional<char> byte;
     while ((byte = terminal.nextByte(shouldGiveUp)) && *byte != '\n')

@@ -42,10 +42,10 @@ u8* readRecorded(const char16_t* fileName, u32* size)
     return readDiskFile(fileName, size);
 }
 
-class Applet : public testing::Test {
+class HostedApplet : public testing::Test {
 protected:
-    Applet() { requests.clear(); }
-    ~Applet() override { shutdownControl(); }
+    HostedApplet() { requests.clear(); }
+    ~HostedApplet() override { shutdownControl(); }
 
     static u32 load(std::string_view content, const std::u16string& fileName = u"applet.velt")
     {
@@ -56,7 +56,7 @@ protected:
     HostComponent host{};
 };
 
-TEST_F(Applet, GetsEveryEventWithItsArguments)
+TEST_F(HostedApplet, GetsEveryEventWithItsArguments)
 {
     const u32 classId = load(recorder);
     EXPECT_THAT(requests, ElementsAre(u""));
@@ -73,7 +73,7 @@ TEST_F(Applet, GetsEveryEventWithItsArguments)
     EXPECT_EQ(output, "made init idle key25 down1 up2 move34 paint size56 close");
 }
 
-TEST_F(Applet, RunsNothingAfterAFailedEvent)
+TEST_F(HostedApplet, RunsNothingAfterAFailedEvent)
 {
     ASSERT_TRUE(createApplet(load(recorder), &host));
     std::vector<bool> answers;
@@ -85,7 +85,7 @@ TEST_F(Applet, RunsNothingAfterAFailedEvent)
     EXPECT_THAT(output, EndsWith(runtimeErrors({"BYTECODE ERROR ENCOUNTERED"})));
 }
 
-TEST_F(Applet, GetsItsOtherDocumentsFromTheHost)
+TEST_F(HostedApplet, GetsItsOtherDocumentsFromTheHost)
 {
     const TemporaryDirectory directory;
     const std::u16string folder = directory.path().u16string();
@@ -98,7 +98,7 @@ TEST_F(Applet, GetsItsOtherDocumentsFromTheHost)
     EXPECT_EQ(outputOf([] { callKeyDownCtl(getScheduler(), 50); }), "key2 ");
 }
 
-TEST_F(Applet, MustBeAmongTheLoadedClasses)
+TEST_F(HostedApplet, MustBeAmongTheLoadedClasses)
 {
     u32 classId = 1;
     EXPECT_EQ(outputOf([&] { classId = load("class A { }"); }),
@@ -106,7 +106,7 @@ TEST_F(Applet, MustBeAmongTheLoadedClasses)
     EXPECT_EQ(classId, 0u);
 }
 
-TEST_F(Applet, IsNotCreatedFromAnUnfitClass)
+TEST_F(HostedApplet, IsNotCreatedFromAnUnfitClass)
 {
     const u32 shy = load("using Library.VGX; class Shy : Applet { protected Shy() { } }");
     const std::pair<u32, const char*> cases[] = {

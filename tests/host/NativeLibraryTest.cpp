@@ -135,6 +135,24 @@ TEST_F(ProbeLibrary, PassesArgumentsAndResultsBothWays)
     EXPECT_EQ(outcome.output, "made natively\n7hello5000000000\n");
 }
 
+TEST_F(ProbeLibrary, CallsAProgramThroughAnInterfaceOfItsOwn)
+{
+    const Outcome outcome = runSource(R"(
+        using Library.Tests;
+        class A : IRun, ISource {
+            public Object run(Object arg) { return null; }
+            public String give(short amount) { String text = Short.toString(amount); return text; }
+            public static void main(String[] args) { Stream.write(Probe.draw(new A())); }
+        })");
+    EXPECT_EQ(outcome.output, "-3");
+}
+
+TEST_F(ProbeLibrary, WhatItLeavesPinnedIsReportedAndHarmsNoLaterUse)
+{
+    EXPECT_EQ(run("Probe.pin(new A());").output, runtimeErrors({"FAILED TO DELETE ALL OBJECTS"}));
+    EXPECT_EQ(run("Stream.write(Probe.greeting);").output, "hello");
+}
+
 TEST_F(ProbeLibrary, FailuresAcrossTheBorderStopTheProgram)
 {
     const struct {

@@ -26,6 +26,7 @@ public:
 
 VClass* probeClass = nullptr;
 VClass* boxClass = nullptr;
+VInterface* sourceInterface = nullptr;
 VAttribute* labelAttribute = nullptr;
 VAttribute* answerAttribute = nullptr;
 VAttribute* greetingAttribute = nullptr;
@@ -64,6 +65,18 @@ void callBackFromOwnThread(u32 methodValue)
     }).join();
     if (status != NATIVE_OK)
         throw NativeFailure{};
+}
+
+/// Calls the one method of an `ISource`.
+VObject* draw(Reference source)
+{
+    VMethodAbstract* method = libManager->methodTableOf(source.object()->getClass())->at(source.interfaceOffset());
+    u8* block = libManager->allocateFrame(method);
+    store<i16>(block, -3);
+    Reference result;
+    if (libManager->invokeMethod(method, source.object(), block, &result) != NATIVE_OK)
+        throw NativeFailure{};
+    return result.object();
 }
 
 VObject* newWords()
@@ -107,6 +120,18 @@ void declareProbe()
                                 u"words", nativeStaticMethod([] { return newWords(); }), 0);
     libManager->addStaticVoidMethod(probeClass, everyone, u"explode",
                                     nativeStaticMethod([] { throw std::logic_error("exploded"); }), 0);
+    libManager->addStaticVoidMethod(probeClass, everyone, u"pin",
+                                    nativeStaticMethod([](VObject& object) { libManager->pinObject(&object); }), 1,
+                                    u"object", libManager->newType(libManager->classId_Object()));
+}
+
+void declareSource()
+{
+    libManager->addAbstractMethod(sourceInterface, everyone, stringType(), u"give", 1, u"amount",
+                                  libManager->newType(libManager->classId_short()));
+    libManager->addStaticMethod(probeClass, everyone, stringType(), u"draw",
+                                nativeStaticMethod([](Reference source) { return draw(source); }), 1, u"source",
+                                libManager->newType(libManager->classIdOfInterface(sourceInterface)));
 }
 
 void declareBox()
@@ -137,6 +162,7 @@ VELT_EXPORT void initialize(VLibInterface* runtime)
 VELT_EXPORT int loadNames()
 {
     VNamespace* tests = libManager->createChildNamespace(libManager->findGlobalNamespace(u"Library"), u"Tests");
+    sourceInterface = libManager->createInterface(tests, u"ISource", true);
     probeClass = libManager->createClass(tests, u"Probe", libManager->classId_Object(), nullptr);
     boxClass = libManager->createClass(tests, u"Box", libManager->classId_Object(),
                                        [](VClass* cls) -> VObject* { return new VBox(cls); });
@@ -146,6 +172,7 @@ VELT_EXPORT int loadNames()
 VELT_EXPORT void loadImplementation()
 {
     declareProbe();
+    declareSource();
     declareBox();
 }
 
