@@ -44,6 +44,7 @@ bool admits(const IntegerType& type, const IntegerConstant& value)
 std::vector<u32> classesOf(const IntegerConstant& value)
 {
     std::vector<u32> classIds;
+    classIds.reserve(integerTypes.size() + 2);
     for (const IntegerType& type : integerTypes) {
         if (admits(type, value))
             classIds.push_back(type.classId);
@@ -65,6 +66,7 @@ void emitFloating(const VType& type, double value, CodeBuilder& code)
 
 VLiteralExp::VLiteralExp(SourcePosition source, const std::vector<u32>& classIds) : VExpression(source, VTypeList())
 {
+    candidateTypes_.reserve(classIds.size());
     for (const u32 classId : classIds)
         candidateTypes_.add(makeType(classId, VConstKind::ConstC));
 }

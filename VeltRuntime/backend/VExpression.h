@@ -38,11 +38,12 @@ public:
 
     virtual ExpressionPtr clone() const = 0;
     virtual bool isVariable() const { return false; }
-    virtual bool hasType() const { return true; }
     /// Whether every path through the statement ends in a return or a throw.
     bool alwaysReturns() const { return alwaysReturns_; }
     /// The jumps that leave this statement.
     Exits exits() const { return exits_; }
+    /// Whether it makes an array of arrays or of methods, whose instruction names only `Array` or `method`.
+    bool makesBareArray() const { return makesBareArray_; }
     /// The tree, one node a line, for debugging.
     std::u16string toString() const;
 
@@ -88,6 +89,7 @@ protected:
     Expressions operands_;
     Exits exits_;
     bool alwaysReturns_ = false;
+    bool makesBareArray_ = false;
 
 private:
     void describe(std::u16string& text, std::size_t depth) const;
@@ -112,11 +114,8 @@ public:
     ExpressionPtr clone() const final { return std::make_unique<Node>(static_cast<const Node&>(*this)); }
 };
 
-/// A statement that can't stand where a value or a clause of a `for` loop is expected.
+/// A statement that holds others, or ends the method.
 class VStatement : public VExpression {
-public:
-    bool hasType() const override { return false; }
-
 protected:
     using VExpression::VExpression;
 

@@ -46,13 +46,13 @@ const VLocalVariable& VLocalTable::addHiddenLocal(TypePtr type)
     return add(nullptr, u"", std::move(type));
 }
 
-const VLocalVariable* VLocalTable::findLocal(const std::u16string& name) const
+const VLocalVariable* VLocalTable::findLocal(std::u16string_view name) const
 {
     const auto found = visible_.find(name);
     return found == visible_.end() || found->second.empty() ? nullptr : found->second.back();
 }
 
-bool VLocalTable::isDeclaredInInnermostScope(const std::u16string& name) const
+bool VLocalTable::isDeclaredInInnermostScope(std::u16string_view name) const
 {
     const VLocalVariable* variable = findLocal(name);
     return variable && variable->depth == scopes_.size();

@@ -33,8 +33,8 @@ public:
     /// A variable for the compiler's own use, which no name finds.
     const VLocalVariable& addHiddenLocal(TypePtr type);
     /// The innermost visible variable of that name, or null.
-    const VLocalVariable* findLocal(const std::u16string& name) const;
-    bool isDeclaredInInnermostScope(const std::u16string& name) const;
+    const VLocalVariable* findLocal(std::u16string_view name) const;
+    bool isDeclaredInInnermostScope(std::u16string_view name) const;
 
     void enterLocalScope();
     void exitLocalScope();
@@ -50,7 +50,7 @@ private:
     VMethodBytecode& method_;
     std::deque<VLocalVariable> locals_;
     /// For each name, the variables of the open scopes, innermost last.
-    std::unordered_map<std::u16string, std::vector<const VLocalVariable*>> visible_;
+    std::unordered_map<std::u16string_view, std::vector<const VLocalVariable*>> visible_;
     /// For each open scope, the variables that it declares.
     std::vector<std::vector<const VLocalVariable*>> scopes_;
 };

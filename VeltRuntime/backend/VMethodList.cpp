@@ -12,6 +12,7 @@ template <class TypeOfMethod>
 VTypeList typesOf(const Methods& methods, TypeOfMethod typeOf)
 {
     VTypeList types;
+    types.reserve(methods.size());
     for (const VMethodAbstract* method : methods)
         types.add(typeOf(*method));
     return types;
@@ -132,9 +133,11 @@ VMethodChoice::VMethodChoice(SourcePosition source, VTypeList candidateTypes, VM
 }
 
 VMethodChoice::VMethodChoice(SourcePosition source, const VMethodList& methods)
-    : VMethodChoice(source, methods.returnTypes(), methods)
+    : VMethodChoice(source, VTypeList(), methods)
 {
-    candidateTypes_.removeDuplicates();
+    for (const VMethodAbstract* method : methods)
+        if (!candidateTypes_.indexOf(method->type()))
+            candidateTypes_.add(method->type().clone());
 }
 
 bool VMethodChoice::chooseMethod(const VMethodAbstract& method)

@@ -77,7 +77,7 @@ std::u16string VAccessAttr::heading() const
     return concatStrings(placeText(attribute_.offset()), VVariable::heading(), u' ', attribute_.name());
 }
 
-ExpressionPtr createVariableAccess(SourcePosition source, const std::u16string& name)
+ExpressionPtr createVariableAccess(SourcePosition source, std::u16string_view name)
 {
     if (const VLocalVariable* local = compileState.currentLocalScope->findLocal(name))
         return accessByStorage<VAccessFramePrimitive, VAccessFrameRef>(source, *local, *local->type);
@@ -151,7 +151,7 @@ ExpressionPtr VOperatorSubscript::createIndex(SourcePosition source, ExpressionP
 std::optional<VTypeList> VOperatorSubscript::elementTypesOf(const VExpression& array)
 {
     VTypeList types = array.candidateTypes();
-    if (!types.keepClass(coreClasses::Array) || !types.unwrapArrays())
+    if (!types.keepClass(coreClasses::Array) || !types.unwrapArrays() || types.containsClass(coreClasses::voidId))
         return std::nullopt;
     return types;
 }
@@ -171,12 +171,18 @@ bool VOperatorSubscript::resolve(const VTypeList* acceptable)
         return false;
     types.wrapInArrays();
     const VType* element = array().resolveType(&types) ? array().chosenType().getElementType() : nullptr;
+    if (element && array().makesBareArray() && !typedArray_)
+        typedArray_ = &compileState.currentLocalScope->addHiddenLocal(array().chosenType().clone());
     return element && chooseType(*element);
 }
 
 bool VOperatorSubscript::emitAccess(VOpcode withInt, VOpcode withUnsigned, CodeBuilder& code) const
 {
-    if (!array().generateCode(code) || !generateIndex(index(), code))
+    if (!array().generateCode(code))
+        return false;
+    if (typedArray_)
+        code.emitStore(*typedArray_);
+    if (!generateIndex(index(), code))
         return false;
     code.emit(index().chosenType().classId() == coreClasses::intId ? withInt : withUnsigned);
     return true;

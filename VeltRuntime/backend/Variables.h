@@ -80,7 +80,7 @@ public:
 
 /// What a bare name stands for: a local, else a static attribute, else an instance attribute. Null, without a message,
 /// when it is none of them.
-ExpressionPtr createVariableAccess(SourcePosition source, const std::u16string& name);
+ExpressionPtr createVariableAccess(SourcePosition source, std::u16string_view name);
 
 /// `object.name`
 class VOperatorDotAttrInst final : public Cloneable<VOperatorDotAttrInst, VVariable> {
@@ -121,6 +121,9 @@ private:
 
     VExpression& array() const { return operand(0); }
     VExpression& index() const { return operand(1); }
+
+    /// Shows the verifier the whole type of a new array that is subscripted without ever lying in a variable.
+    const VLocalVariable* typedArray_ = nullptr;
 };
 
 /// Whether the type is `sbyte`, `short` or `int`.

@@ -68,10 +68,28 @@ bool VInterface::inheritsFrom(u32 ancestorId) const
     if (wanted->getClassType() == VClassType::Interface)
         return findAncestorById(*this, ancestorId).has_value();
 
-    const VInterface* ancestor = parentClass_;
-    while (ancestor && ancestor != wanted)
-        ancestor = ancestor->parentClass_;
-    return ancestor != nullptr;
+    return parentClass_ && static_cast<const VClass*>(this)->descendsFrom(static_cast<const VClass&>(*wanted));
+}
+
+bool VClass::descendsFrom(const VClass& ancestor) const
+{
+    const VClass* cls = this;
+    while (cls && cls != &ancestor && !cls->isLaidOut_)
+        cls = cls->parentClass();
+    return cls &&
+           &cls->highestAncestor([&](const VClass& each) { return each.depth_ >= ancestor.depth_; }) == &ancestor;
+}
+
+// The lengths of the shortcuts follow the skew binary numbers, so that any ancestor is logarithmically many steps away.
+void VClass::measureDepth()
+{
+    const VClass* parent = parentClass();
+    if (!parent)
+        return;
+    depth_ = parent->depth_ + 1;
+    const VClass* first = parent->shortcut_;
+    const VClass* second = first ? first->shortcut_ : nullptr;
+    shortcut_ = second && parent->depth_ - first->depth_ == first->depth_ - second->depth_ ? second : parent;
 }
 
 bool VInterface::hasDescendant(u32 descendantId) const
@@ -90,7 +108,7 @@ u32 VInterface::interfaceOffset(u32 interfaceClassId) const
 
 VMethodAbstract* VInterface::findMethodInAncestors(std::u16string_view name, const VParamList& parameters) const
 {
-    if (!VClassRegistry::isMethodName(name))
+    if (VClassRegistry::methodsNamed(name).members.empty())
         return nullptr;
     const auto found = findAncestor(*this, [&](const VInterface& each) { return each.findMethod(name, parameters); });
     return found ? found->descriptor->findMethod(name, parameters) : nullptr;

@@ -36,6 +36,8 @@ public:
     bool isLibrary() const { return isLibrary_; }
     VNamespace* getNamespace() const { return namespace_; }
 
+    const VType& plainType(bool isConstant) const { return *(isConstant ? constantType_ : plainType_); }
+
     /// This descriptor as a class, or null.
     VClass* asClass();
     const VClass* asClass() const;
@@ -57,11 +59,16 @@ protected:
     bool acceptMethod(std::unique_ptr<VMethodAbstract> method);
 
 private:
+    friend class VClassRegistry;
+
     u32 classId_;
     std::u16string name_;
     bool isLibrary_;
     VNamespace* namespace_;
     std::u16string fullName_;
+    // Set as soon as the descriptor is in the class table.
+    std::optional<VType> plainType_;
+    std::optional<VType> constantType_;
     std::vector<std::unique_ptr<VMethodAbstract>> methods_;
     std::unordered_map<std::u16string_view, Methods> methodsByName_;
 };

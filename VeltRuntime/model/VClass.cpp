@@ -4,6 +4,7 @@
 #include "model/VClassRegistry.h"
 
 #include <algorithm>
+#include <map>
 #include <utility>
 
 namespace velt {
@@ -23,6 +24,24 @@ auto findInClassChain(const VClass* cls, Find find) -> decltype(find(*cls))
     return {};
 }
 
+/// The same for a `find` that looks only at members of one name. When those are rare, it asks just their owners.
+template <class Find>
+auto findInClassChain(const VClass* cls, const Namesakes& namesakes, Find find) -> decltype(find(*cls))
+{
+    constexpr std::size_t stepsPerNamesake = 8;
+    if (!cls || (namesakes.members.size() + 1) * stepsPerNamesake > cls->depth())
+        return findInClassChain(cls, find);
+
+    std::map<u32, const VClass*, std::greater<>> ownersByDepth;
+    for (const VClassMember* member : namesakes.members)
+        if (const VClass* owner = member->owner().asClass(); owner && cls->descendsFrom(*owner))
+            ownersByDepth.emplace(owner->depth(), owner);
+    for (const auto& [depth, owner] : ownersByDepth)
+        if (const auto found = find(*owner))
+            return found;
+    return {};
+}
+
 /// Adds the wanted methods of the class and its ancestors. A nearer method hides those with its parameter types.
 template <class Predicate>
 Methods mergeClassChain(Methods found, const VClass* cls, std::u16string_view name, Predicate isWanted)
@@ -31,10 +50,13 @@ Methods mergeClassChain(Methods found, const VClass* cls, std::u16string_view na
         return std::ranges::any_of(found,
                                    [&](auto* near) { return near->parameters().sameTypes(method.parameters()); });
     };
-    for (; cls; cls = cls->parentClass())
-        for (VMethodAbstract* method : cls->methodsNamed(name))
+    const Namesakes& namesakes = VClassRegistry::methodsNamed(name);
+    findInClassChain(cls, namesakes, [&](const VClass& each) {
+        for (VMethodAbstract* method : each.methodsNamed(name))
             if (isWanted(*method) && !isHidden(*method))
                 found.push_back(method);
+        return namesakes.areAlike && !found.empty();
+    });
     return found;
 }
 
@@ -127,6 +149,7 @@ void VClass::layoutAttributes()
     forSelfAndSubclasses([](VClass& cls) {
         if (std::exchange(cls.isLaidOut_, true))
             return;
+        cls.measureDepth();
         cls.layoutStaticAttributes();
         cls.layoutInstanceAttributes();
     });
@@ -228,7 +251,7 @@ Methods VClass::findCallCandidates(std::u16string_view name, CallArguments argum
 
 VAttribute* VClass::findInstanceAttribute(std::u16string_view name) const
 {
-    return findInClassChain(this, [name](const VClass& cls) {
+    return findInClassChain(this, VClassRegistry::attributesNamed(name), [name](const VClass& cls) {
         VAttribute* attribute = cls.findAttribute(name);
         return attribute && !attribute->isStatic() ? attribute : nullptr;
     });
@@ -236,7 +259,8 @@ VAttribute* VClass::findInstanceAttribute(std::u16string_view name) const
 
 VAttribute* VClass::findStaticAttribute(std::u16string_view name) const
 {
-    return findInClassChain(this, [name](const VClass& cls) { return cls.findOwnStaticAttribute(name); });
+    return findInClassChain(this, VClassRegistry::attributesNamed(name),
+                            [name](const VClass& cls) { return cls.findOwnStaticAttribute(name); });
 }
 
 } // namespace velt

@@ -53,6 +53,21 @@ public:
     void layoutAttributes();
 
     VClass* parentClass() const { return static_cast<VClass*>(parentClass_); }
+    /// The number of ancestor classes, and 0 until the class is laid out.
+    u32 depth() const { return depth_; }
+    /// Along the chain of parent classes, itself included.
+    bool descendsFrom(const VClass& ancestor) const;
+
+    /// The last class on the way up from this one for which the condition holds. It must not hold again further up.
+    template <class Condition>
+    const VClass& highestAncestor(Condition holds) const
+    {
+        const VClass* cls = this;
+        while (cls->shortcut_ && holds(*cls->parentClass()))
+            cls = holds(*cls->shortcut_) ? cls->shortcut_ : cls->parentClass();
+        return *cls;
+    }
+
     /// Its own, or else that of its nearest ancestor that has one.
     VObjectFactory factory() const { return factory_; }
     u32 instanceDataSize() const { return instanceDataSize_; }
@@ -101,6 +116,7 @@ private:
     void forSelfAndSubclasses(void (*visit)(VClass&));
     /// Packs the attributes from `offset` on, and gives the offset after them.
     static u32 assignOffsets(const OwnedAttributes& attributes, u32 offset);
+    void measureDepth();
     void layoutStaticAttributes();
     void layoutInstanceAttributes();
     bool createStaticMemory();
@@ -108,6 +124,9 @@ private:
     VObjectFactory factory_ = nullptr;
     u32 instanceDataSize_ = 0;
     bool isLaidOut_ = false;
+    u32 depth_ = 0;
+    /// The parent or a higher ancestor, once the class is laid out.
+    const VClass* shortcut_ = nullptr;
     std::vector<VAttribute*> referenceAttributes_;
     std::vector<std::unique_ptr<VObject>> stringPool_;
     std::unordered_map<std::u16string, u16> poolIndexes_;

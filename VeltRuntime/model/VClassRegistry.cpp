@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace velt {
 namespace {
@@ -20,7 +21,10 @@ template <class Descriptor, class... Arguments>
 Descriptor& VClassRegistry::create(Arguments... arguments)
 {
     const auto classId = static_cast<u32>(tables_.classes.size());
-    return static_cast<Descriptor&>(*tables_.classes.emplace_back(std::make_unique<Descriptor>(classId, arguments...)));
+    VBaseClass& created = *tables_.classes.emplace_back(std::make_unique<Descriptor>(classId, arguments...));
+    created.plainType_.emplace(classId);
+    created.constantType_.emplace(classId, VConstKind::ConstC);
+    return static_cast<Descriptor&>(created);
 }
 
 VClass& VClassRegistry::createClass(VNamespace* ns, std::u16string_view name, bool isLibrary)
@@ -121,19 +125,32 @@ void VClassRegistry::deleteClassesFrom(u32 firstClassId)
     std::erase_if(tables_.loaded, [&](const LoadedClass& loaded) { return goes(loaded.descriptor); });
 
     // Their members were the last to be enrolled, so the others keep their indexes.
-    const auto ownerGoes = [&](const VClassMember* member) { return goes(&member->owner()); };
-    std::erase_if(tables_.attributes, ownerGoes);
-    std::erase_if(tables_.methods, ownerGoes);
-    tables_.methodNames.clear();
-    for (const VMethodAbstract* method : tables_.methods)
-        tables_.methodNames.insert(method->name());
+    const auto enrollSurvivors = [&](auto& members, NameIndex& names) {
+        names.clear();
+        for (auto* member : std::exchange(members, {}))
+            if (!goes(&member->owner()))
+                enroll(*member);
+    };
+    enrollSurvivors(tables_.attributes, tables_.attributeNames);
+    enrollSurvivors(tables_.methods, tables_.methodNames);
     tables_.classes.resize(firstClassId);
+}
+
+const Namesakes& VClassRegistry::find(const NameIndex& index, std::u16string_view name)
+{
+    static const Namesakes none;
+    const auto found = index.find(name);
+    return found == index.end() ? none : found->second;
 }
 
 void VClassRegistry::enroll(VMethodAbstract& method)
 {
     tables_.methods.push_back(&method);
-    tables_.methodNames.insert(method.name());
+    Namesakes& namesakes = tables_.methodNames[method.name()];
+    namesakes.members.push_back(&method);
+    const auto& first = static_cast<const VMethodAbstract&>(*namesakes.members.front());
+    namesakes.areAlike &=
+        first.parameters().sameTypes(method.parameters()) && method.parameters().sameTypes(first.parameters());
     method.index_ = static_cast<u32>(tables_.methods.size());
 }
 
@@ -142,6 +159,7 @@ void VClassRegistry::enroll(VAttribute& attribute)
     if (tables_.attributes.size() == maxAttributeCount)
         throw VRuntimeException(u"TOO MANY ATTRIBUTES");
     tables_.attributes.push_back(&attribute);
+    tables_.attributeNames[attribute.name()].members.push_back(&attribute);
     attribute.index_ = static_cast<u32>(tables_.attributes.size());
 }
 

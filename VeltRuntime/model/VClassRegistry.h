@@ -6,7 +6,7 @@
 #include "model/VClass.h"
 #include "model/VPrimitive.h"
 
-#include <unordered_set>
+#include <unordered_map>
 
 namespace velt {
 
@@ -14,6 +14,13 @@ namespace velt {
 struct LoadedClass {
     VInterface* descriptor;
     bool isFromDocument;
+};
+
+/// The members of one name, in whatever class. Knowing them spares a lookup the walk up a long line of ancestors.
+struct Namesakes {
+    std::vector<const VClassMember*> members;
+    /// Whether they are methods that all hide one another.
+    bool areAlike = true;
 };
 
 class VClassRegistry {
@@ -68,15 +75,18 @@ public:
     /// For a descriptor that has accepted a member: gives the member its index.
     static void enroll(VMethodAbstract& method);
     static void enroll(VAttribute& attribute);
-    /// Whether any method has that name. A new name needs no search through a long line of ancestors.
-    static bool isMethodName(std::u16string_view name) { return tables_.methodNames.contains(name); }
+    static const Namesakes& methodsNamed(std::u16string_view name) { return find(tables_.methodNames, name); }
+    static const Namesakes& attributesNamed(std::u16string_view name) { return find(tables_.attributeNames, name); }
 
 private:
+    using NameIndex = std::unordered_map<std::u16string_view, Namesakes>;
+
     struct Tables {
         std::vector<std::unique_ptr<VBaseClass>> classes;
         std::vector<VMethodAbstract*> methods;
         std::vector<VAttribute*> attributes;
-        std::unordered_set<std::u16string_view> methodNames;
+        NameIndex methodNames;
+        NameIndex attributeNames;
         std::vector<LoadedClass> loaded;
     };
 
@@ -88,6 +98,8 @@ private:
     {
         return index - 1 < table.size() ? table[index - 1] : nullptr;
     }
+
+    static const Namesakes& find(const NameIndex& index, std::u16string_view name);
 
     static Tables tables_;
 };

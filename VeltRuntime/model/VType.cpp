@@ -60,7 +60,14 @@ void VType::enclose(const VType& part)
 
 TypePtr VType::clone() const
 {
-    return std::make_unique<VType>(*this);
+    return makeType(classId_, constKind_);
+}
+
+TypePtr makeType(u32 classId, VConstKind constKind)
+{
+    if (constKind == VConstKind::ConstR)
+        return std::make_unique<VType>(classId, constKind);
+    return {&VClassRegistry::at(classId).plainType(constKind == VConstKind::ConstC), TypeDeleter(false)};
 }
 
 bool VType::equals(const VType& other) const

@@ -1,4 +1,4 @@
-// The types of attributes, parameters, locals, results and expressions. Whoever holds a type owns it.
+// The types of attributes, parameters, locals, results and expressions. A type never changes.
 #pragma once
 
 #include "velt/Basics.h"
@@ -11,6 +11,7 @@
 namespace velt {
 
 class VMethodAbstract;
+class VType;
 class VTypeList;
 
 enum class VConstKind : u32 { None, ConstR, ConstC };
@@ -34,6 +35,22 @@ enum class VOperandType : u32 {
 
 VOperandType operandTypeOf(u32 classId);
 
+/// The compiler handles millions of plain types, so those are lent by their class's descriptor rather than copied.
+struct TypeDeleter {
+    TypeDeleter() = default;
+    explicit TypeDeleter(bool owns) : isOwner(owns) {}
+    template <class Type>
+    TypeDeleter(std::default_delete<Type>)
+    {
+    }
+
+    void operator()(const VType* type) const;
+
+    bool isOwner = true;
+};
+
+using TypePtr = std::unique_ptr<const VType, TypeDeleter>;
+
 class VType {
 public:
     /// Operations on types recurse, so making one that nests deeper throws VRuntimeException.
@@ -42,7 +59,7 @@ public:
     explicit VType(u32 classId, VConstKind constKind = VConstKind::None);
     virtual ~VType() = default;
 
-    virtual std::unique_ptr<VType> clone() const;
+    virtual TypePtr clone() const;
     /// Not symmetric: a plain `Array` equals every array type and a plain `method` every method-reference type.
     virtual bool equals(const VType& other) const;
     virtual bool isAssignableTo(const VType& target) const;
@@ -84,12 +101,13 @@ private:
     u32 nesting_ = 0;
 };
 
-using TypePtr = std::unique_ptr<VType>;
-
-inline TypePtr makeType(u32 classId, VConstKind constKind = VConstKind::None)
+inline void TypeDeleter::operator()(const VType* type) const
 {
-    return std::make_unique<VType>(classId, constKind);
+    if (isOwner)
+        delete type;
 }
+
+TypePtr makeType(u32 classId, VConstKind constKind = VConstKind::None);
 
 /// An ordered list that owns its types. A copy is deep. The filters give whether any type is left.
 class VTypeList {
@@ -105,6 +123,7 @@ public:
     auto begin() const { return types_.begin(); }
     auto end() const { return types_.end(); }
 
+    void reserve(std::size_t count) { types_.reserve(count); }
     void add(TypePtr type) { types_.push_back(std::move(type)); }
     /// Adds nothing when some type already has that class.
     void addClass(u32 classId);

@@ -48,9 +48,11 @@ bool VTypeList::removeConst()
 
 VTypeList& VTypeList::removeDuplicates()
 {
-    for (TypePtr& type : std::exchange(types_, {}))
-        if (!indexOf(*type))
-            add(std::move(type));
+    auto kept = types_.begin();
+    for (TypePtr& type : types_)
+        if (std::none_of(types_.begin(), kept, [&](const TypePtr& earlier) { return earlier->equals(*type); }))
+            std::swap(*kept++, type);
+    types_.erase(kept, types_.end());
     return *this;
 }
 

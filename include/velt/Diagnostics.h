@@ -44,8 +44,8 @@ struct Failure {
     {
         return nullptr;
     }
-    template <class T>
-    operator std::unique_ptr<T>() const
+    template <class T, class Deleter>
+    operator std::unique_ptr<T, Deleter>() const
     {
         return nullptr;
     }

@@ -8,6 +8,9 @@
 namespace velt {
 namespace {
 
+// Growing the list of a long text takes longer than filling it, and room that stays unused costs nothing.
+constexpr std::size_t fewCharactersPerToken = 2;
+
 constexpr std::u16string_view whiteSpace = u" \t\r\n";
 constexpr std::u16string_view punctuators = u"{}():;.=!,+-*/%|&^~><[]";
 
@@ -69,6 +72,7 @@ private:
 std::optional<VElementList> Lexer::run()
 {
     VElementList tokens;
+    tokens.reserve(text_.size() / fewCharactersPerToken);
     while (!rest().empty()) {
         if (const std::size_t length = fillerLength()) {
             advance(length);

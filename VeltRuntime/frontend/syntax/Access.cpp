@@ -26,7 +26,7 @@ ExpressionPtr createClassMember(SourcePosition source, const VClass& owner, std:
 
 ExpressionPtr VSyntaxAccessEntity::create() const
 {
-    ExpressionPtr node = createVariableAccess(start, std::u16string(name));
+    ExpressionPtr node = createVariableAccess(start, name);
     if (!node)
         node = createMethodValue<VMethodRefValueLocal>(start, *compileState.currentCompileClass, name);
     return node ? std::move(node) : fail(u"UNABLE TO CREATE EXPRESSION FROM SYNTAX");

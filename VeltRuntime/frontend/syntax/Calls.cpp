@@ -80,7 +80,7 @@ ExpressionPtr VSyntaxCallMethod::callStatic(Expressions& nodes) const
 
 ExpressionPtr VSyntaxCallMethod::callVariable(Expressions& nodes) const
 {
-    ExpressionPtr variable = createVariableAccess(start, std::u16string(name));
+    ExpressionPtr variable = createVariableAccess(start, name);
     return variable ? createReferenceCall(start, std::move(variable), nodes) : nullptr;
 }
 

@@ -166,16 +166,26 @@ VSyntaxTopLevel* parseDefinition(Parser& parser, VSyntaxInterface& declaration, 
     return &declaration;
 }
 
+VSyntaxTopLevel* parseClassDeclaration(Parser& parser)
+{
+    return parseDefinition(parser, parser.begin<VSyntaxClass>(), u"ERROR ENCOUNTERED WHILE PARSING CLASS MEMBERS");
+}
+
+VSyntaxTopLevel* parseInterfaceDeclaration(Parser& parser)
+{
+    return parseDefinition(parser, parser.begin<VSyntaxInterface>(),
+                           u"ERROR ENCOUNTERED WHILE PARSING INTERFACE MEMBERS");
+}
+
 VSyntaxTopLevel* parseDeclaration(Parser& parser)
 {
     const VElement& token = parser.peek();
     if (token.is(VKeyword::Using))
         return parseUsingDeclaration(parser);
     if (token.is(VKeyword::Class))
-        return parseDefinition(parser, parser.begin<VSyntaxClass>(), u"ERROR ENCOUNTERED WHILE PARSING CLASS MEMBERS");
+        return parseClassDeclaration(parser);
     if (token.is(VKeyword::Interface))
-        return parseDefinition(parser, parser.begin<VSyntaxInterface>(),
-                               u"ERROR ENCOUNTERED WHILE PARSING INTERFACE MEMBERS");
+        return parseInterfaceDeclaration(parser);
     if (!token.is(VElementKind::Keyword))
         Parser::failForKindOfToken();
     return nullptr;

@@ -8,7 +8,8 @@ namespace velt {
 /// The keywords before a member, in any order.
 class Modifiers {
 public:
-    /// Takes the allowed keywords that stand next. Reports one that is repeated, and a second access keyword.
+    /// Takes the access keywords and the allowed others that stand next. Reports one that is repeated, and a second
+    /// access keyword.
     bool read(Parser& parser, std::initializer_list<VKeyword> allowed);
 
     bool has(VKeyword keyword) const;

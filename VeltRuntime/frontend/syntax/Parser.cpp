@@ -32,13 +32,20 @@ Failure Parser::failForKindOfToken()
 
 SyntaxPtr Parser::rememberOperand(SyntaxPtr (*parse)(Parser&))
 {
-    Operand& operand = operands_[index_];
-    if (operand.end == 0) {
-        operand.syntax = parse(*this);
-        operand.end = index_;
+    const std::size_t place = index_ - firstOperand_;
+    operands_.resize(std::max(operands_.size(), place + 1));
+    if (operands_[place].end == 0) {
+        const SyntaxPtr syntax = parse(*this);
+        operands_[place] = {syntax, index_};
     }
-    index_ = operand.end;
-    return operand.syntax;
+    index_ = operands_[place].end;
+    return operands_[place].syntax;
+}
+
+void Parser::forgetOperands()
+{
+    operands_.clear();
+    firstOperand_ = index_;
 }
 
 } // namespace velt

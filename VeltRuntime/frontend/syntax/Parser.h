@@ -28,7 +28,7 @@ struct Attempt {
 
 class Parser {
 public:
-    explicit Parser(const VElementList& tokens) : tokens_(tokens), operands_(tokens.size()) {}
+    explicit Parser(const VElementList& tokens) : tokens_(tokens) {}
 
     std::size_t index() const { return index_; }
     void seek(std::size_t index) { index_ = index; }
@@ -80,6 +80,8 @@ public:
     /// Parses an operand, but only once at each place: readings that are tried in turn share their operands, which
     /// keeps the time linear however they nest.
     SyntaxPtr rememberOperand(SyntaxPtr (*parse)(Parser&));
+    /// For the start of a statement, since no reading ever goes back beyond that.
+    void forgetOperands();
 
 private:
     struct Operand {
@@ -90,7 +92,9 @@ private:
     const VElementList& tokens_;
     std::size_t index_ = 0;
     std::vector<std::unique_ptr<VSyntaxElement>> nodes_;
+    /// One for each token from `firstOperand_` on.
     std::vector<Operand> operands_;
+    std::size_t firstOperand_ = 0;
 };
 
 } // namespace velt

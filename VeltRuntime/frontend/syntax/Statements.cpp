@@ -11,7 +11,7 @@ namespace {
 bool declareMember(const VSyntaxDeclarationMember& member, const VType& type, VDeclaration& declaration)
 {
     VLocalTable& locals = *compileState.currentLocalScope;
-    if (locals.isDeclaredInInnermostScope(std::u16string(member.name)))
+    if (locals.isDeclaredInInnermostScope(member.name))
         return false;
     ExpressionPtr initializer = member.initializer ? member.initializer->createPrepared(type) : nullptr;
     if (member.initializer && !initializer)
@@ -24,6 +24,7 @@ bool declareMember(const VSyntaxDeclarationMember& member, const VType& type, VD
 
 SyntaxPtr parseStatement(Parser& parser)
 {
+    parser.forgetOperands();
     const SyntaxPtr statement = parseClause(parser);
     if (!statement)
         return parser.fail(u"ERROR ENCOUNTERED WHILE PARSING STATEMENT");

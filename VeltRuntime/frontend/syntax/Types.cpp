@@ -15,6 +15,12 @@ bool parseParameter(Parser& parser, VSyntaxParameter& parameter, bool nameRequir
     return true;
 }
 
+/// No argument has a value to give to a `void` parameter.
+TypePtr createParameterType(const VSyntaxParameter& parameter)
+{
+    return parameter.type->isVoid() ? nullptr : parameter.type->createType();
+}
+
 } // namespace
 
 const VSyntaxType* VSyntaxType::parse(Parser& parser)
@@ -82,7 +88,7 @@ std::optional<VParamList> VSyntaxParameterList::createParamList() const
 {
     VParamList list;
     for (const VSyntaxParameter& parameter : parameters) {
-        TypePtr type = parameter.type->createType();
+        TypePtr type = createParameterType(parameter);
         if (!type) {
             parameter.type->fail(u"ERROR ENCOUNTERED WHILE TRYING TO CREATE PARAMETER TYPE");
             return fail(u"ERROR ENCOUNTERED WHILE TRYING TO CREATE PARAMETER");
@@ -120,7 +126,7 @@ TypePtr VSyntaxTypeMethodRef::createType() const
         return nullptr;
     VTypeList types;
     for (const VSyntaxParameter& parameter : parameterTypes->parameters) {
-        TypePtr type = parameter.type->createType();
+        TypePtr type = createParameterType(parameter);
         if (!type)
             return nullptr;
         types.add(std::move(type));

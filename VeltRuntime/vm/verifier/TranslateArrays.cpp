@@ -48,7 +48,12 @@ const VType& Translator::plainType(u64 classId)
 
 void Translator::newArray(Index length)
 {
-    const VType& element = plainType(current().operand);
+    // Each instruction has a type object of its own, under which `learnElementType` files what the operand leaves out.
+    const VType*& own = newElementTypes_[position_];
+    if (!own)
+        own = &keep(std::make_unique<VType>(plainType(current().operand)));
+    const VType& element = *own;
+    learnedElementTypes_.try_emplace(own, own);
     requireNumber(0, sizeof(u32));
     stack_->produce(1, ValueType::object(coreClasses::Array, &element),
                     {handlers::newArray, 0, stack_->registerOf(0), halves(element.classId(), length == Index::Signed)});
@@ -77,6 +82,8 @@ const VType* Translator::requireSubscript()
     requireNumber(0, sizeof(u32));
     requireInstance(1, coreClasses::Array);
     const VType* element = stack_->at(1).type.expected;
+    if (const auto learned = learnedElementTypes_.find(element); learned != learnedElementTypes_.end())
+        element = learned->second;
     noteDecision(element);
     return element && !element->isVoid() ? element : nullptr;
 }
@@ -100,8 +107,21 @@ void Translator::loadElement(VStorageKind storage)
     stack_->produce(2, result, {handlers::loadAnyElement, 0, array, halves(stack_->registerOf(0), alike)});
 }
 
+/// A new array of arrays or of methods is expected to hold what is first seen to be stored in it.
+void Translator::learnElementType(const ValueType& array, const ValueType& stored)
+{
+    const auto entry = learnedElementTypes_.find(array.expected);
+    if (entry == learnedElementTypes_.end() || entry->second->isCompound())
+        return;
+    if (TypePtr type = compoundTypeOf(stored); type && type->classId() == entry->first->classId()) {
+        entry->second = &keep(std::move(type));
+        mustWalkAgain_ = true;
+    }
+}
+
 void Translator::storeElement()
 {
+    learnElementType(stack_->at(1).type, stack_->at(2).type);
     const VType* element = requireSubscript();
     const ValueType value = stack_->at(2).type;
     // Whether such an object may be stored depends on what the array really holds.

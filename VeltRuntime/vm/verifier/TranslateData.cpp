@@ -26,10 +26,8 @@ void requireWritable(const VAttribute& attribute)
 
 const VAttribute* attributeAtOffset(const VClass& cls, u64 offset)
 {
-    const VClass* owner = &cls;
-    while (owner->parentClass() && offset < owner->parentClass()->instanceDataSize())
-        owner = owner->parentClass();
-    const OwnedAttributes& own = owner->instanceAttributes();
+    const VClass& owner = cls.highestAncestor([&](const VClass& each) { return offset < each.instanceDataSize(); });
+    const OwnedAttributes& own = owner.instanceAttributes();
     const auto found =
         std::partition_point(own.begin(), own.end(), [offset](const auto& a) { return a->offset() < offset; });
     return found != own.end() && (*found)->offset() == offset ? found->get() : nullptr;

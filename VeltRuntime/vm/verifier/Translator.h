@@ -149,6 +149,7 @@ private:
     // TranslateArrays.cpp
     const VType& plainType(u64 classId);
     const VType* requireSubscript();
+    void learnElementType(const ValueType& array, const ValueType& stored);
 
     // TranslateCalls.cpp
     void placeOperands(Receiver receiver, std::size_t argumentCount);
@@ -172,6 +173,8 @@ private:
     std::vector<TypePtr> madeTypes_;
     std::unordered_map<u32, const VType*> methodTypes_;
     std::unordered_map<u32, const VType*> plainTypes_;
+    std::map<Label, const VType*> newElementTypes_;
+    std::map<const VType*, const VType*> learnedElementTypes_;
 
     /// The operands with which each block is entered. Paths that disagree about them leave it none.
     std::unordered_map<Label, std::vector<ValueType>> entryStacks_;

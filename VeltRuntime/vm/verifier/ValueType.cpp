@@ -80,8 +80,7 @@ const VInterface* interfaceAt(const VInterface& descriptor, u32 slot)
     const VInterface* current = &descriptor;
     std::size_t rest = slot;
     if (const VClass* cls = descriptor.asClass()) {
-        while (cls->parentClass() && rest < cls->parentClass()->vTable().size())
-            cls = cls->parentClass();
+        cls = &cls->highestAncestor([&](const VClass& each) { return rest < each.vTable().size(); });
         rest -= cls->parentClass() ? cls->parentClass()->vTable().size() : 0;
         current = cls;
     }
