@@ -10,8 +10,7 @@ namespace velt {
 
 bool VNewObject::checkInstantiable(SourcePosition source, const VClass& created)
 {
-    const auto isAbstract = [](const VMethodAbstract* method) { return method->usage() == VMethodUsage::Abstract; };
-    if (std::any_of(created.vTable().begin(), created.vTable().end(), isAbstract))
+    if (created.isAbstract())
         return reportSemanticError(u"CANNOT INSTANTIATE A NEW OBJECT FROM AN ABSTRACT CLASS", source);
     return true;
 }

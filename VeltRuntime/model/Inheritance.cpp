@@ -16,13 +16,16 @@ struct Ancestor {
     u32 offset;
 };
 
+enum class Sought { All, Interfaces };
+
 /// Pushes them so that the parent class comes off first, and then the parent interfaces in their order.
-void pushParents(const Ancestor& child, std::pmr::vector<Ancestor>& pending)
+void pushParents(const Ancestor& child, Sought sought, std::pmr::vector<Ancestor>& pending)
 {
     const std::size_t first = pending.size();
     u32 offset = child.offset;
     child.descriptor->forEachParent([&](const VInterface& parent) {
-        pending.push_back({&parent, offset});
+        const VClass* skipped = sought == Sought::Interfaces ? parent.asClass() : nullptr;
+        pending.push_back({skipped ? &skipped->nearestWithInterfaces() : &parent, offset});
         offset += static_cast<u32>(parent.vTable().size());
     });
     std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(first), pending.end());
@@ -30,28 +33,29 @@ void pushParents(const Ancestor& child, std::pmr::vector<Ancestor>& pending)
 
 /// The first proper ancestor that is wanted, depth first.
 template <class Predicate>
-std::optional<Ancestor> findAncestor(const VInterface& start, Predicate isWanted)
+std::optional<Ancestor> findAncestor(const VInterface& start, Sought sought, Predicate isWanted)
 {
     std::array<std::byte, 1024> room; // An ordinary hierarchy is searched without a call of the allocator.
     std::pmr::monotonic_buffer_resource memory(room.data(), room.size());
     std::pmr::vector<Ancestor> pending(&memory);
     std::pmr::unordered_set<const VInterface*> opened(&memory);
 
-    pushParents({&start, 0}, pending);
+    pushParents({&start, 0}, sought, pending);
     while (!pending.empty()) {
         const Ancestor next = pending.back();
         pending.pop_back();
         if (isWanted(*next.descriptor))
             return next;
         if (next.descriptor->parentInterfaces().empty() || opened.insert(next.descriptor).second)
-            pushParents(next, pending);
+            pushParents(next, sought, pending);
     }
     return std::nullopt;
 }
 
-std::optional<Ancestor> findAncestorById(const VInterface& start, u32 classId)
+std::optional<Ancestor> findInterface(const VInterface& start, u32 classId)
 {
-    return findAncestor(start, [classId](const VInterface& ancestor) { return ancestor.classId() == classId; });
+    return findAncestor(start, Sought::Interfaces,
+                        [classId](const VInterface& ancestor) { return ancestor.classId() == classId; });
 }
 
 } // namespace
@@ -66,7 +70,7 @@ bool VInterface::inheritsFrom(u32 ancestorId) const
     if (!wanted || wanted->children_.empty())
         return false;
     if (wanted->getClassType() == VClassType::Interface)
-        return findAncestorById(*this, ancestorId).has_value();
+        return findInterface(*this, ancestorId).has_value();
 
     return parentClass_ && static_cast<const VClass*>(this)->descendsFrom(static_cast<const VClass&>(*wanted));
 }
@@ -81,12 +85,14 @@ bool VClass::descendsFrom(const VClass& ancestor) const
 }
 
 // The lengths of the shortcuts follow the skew binary numbers, so that any ancestor is logarithmically many steps away.
-void VClass::measureDepth()
+void VClass::setShortcuts()
 {
     const VClass* parent = parentClass();
     if (!parent)
         return;
     depth_ = parent->depth_ + 1;
+    if (parentInterfaces_.empty())
+        nearestWithInterfaces_ = parent->nearestWithInterfaces_;
     const VClass* first = parent->shortcut_;
     const VClass* second = first ? first->shortcut_ : nullptr;
     shortcut_ = second && parent->depth_ - first->depth_ == first->depth_ - second->depth_ ? second : parent;
@@ -100,7 +106,7 @@ bool VInterface::hasDescendant(u32 descendantId) const
 
 u32 VInterface::interfaceOffset(u32 interfaceClassId) const
 {
-    if (const std::optional<Ancestor> found = findAncestorById(*this, interfaceClassId))
+    if (const std::optional<Ancestor> found = findInterface(*this, interfaceClassId))
         return found->offset;
     runtimeError(u"DESTINATION INTERFACE TYPE NOT ENCOUNTERED");
     return parentClass_ ? static_cast<u32>(parentClass_->vTable().size()) : 0;
@@ -110,7 +116,8 @@ VMethodAbstract* VInterface::findMethodInAncestors(std::u16string_view name, con
 {
     if (VClassRegistry::methodsNamed(name).members.empty())
         return nullptr;
-    const auto found = findAncestor(*this, [&](const VInterface& each) { return each.findMethod(name, parameters); });
+    const auto found =
+        findAncestor(*this, Sought::All, [&](const VInterface& each) { return each.findMethod(name, parameters); });
     return found ? found->descriptor->findMethod(name, parameters) : nullptr;
 }
 

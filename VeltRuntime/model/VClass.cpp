@@ -149,7 +149,7 @@ void VClass::layoutAttributes()
     forSelfAndSubclasses([](VClass& cls) {
         if (std::exchange(cls.isLaidOut_, true))
             return;
-        cls.measureDepth();
+        cls.setShortcuts();
         cls.layoutStaticAttributes();
         cls.layoutInstanceAttributes();
     });

@@ -57,6 +57,8 @@ public:
     u32 depth() const { return depth_; }
     /// Along the chain of parent classes, itself included.
     bool descendsFrom(const VClass& ancestor) const;
+    /// This class or an ancestor, such that no class below that one names a parent interface.
+    const VClass& nearestWithInterfaces() const { return *nearestWithInterfaces_; }
 
     /// The last class on the way up from this one for which the condition holds. It must not hold again further up.
     template <class Condition>
@@ -116,7 +118,7 @@ private:
     void forSelfAndSubclasses(void (*visit)(VClass&));
     /// Packs the attributes from `offset` on, and gives the offset after them.
     static u32 assignOffsets(const OwnedAttributes& attributes, u32 offset);
-    void measureDepth();
+    void setShortcuts();
     void layoutStaticAttributes();
     void layoutInstanceAttributes();
     bool createStaticMemory();
@@ -127,6 +129,7 @@ private:
     u32 depth_ = 0;
     /// The parent or a higher ancestor, once the class is laid out.
     const VClass* shortcut_ = nullptr;
+    const VClass* nearestWithInterfaces_ = this;
     std::vector<VAttribute*> referenceAttributes_;
     std::vector<std::unique_ptr<VObject>> stringPool_;
     std::unordered_map<std::u16string, u16> poolIndexes_;

@@ -38,6 +38,8 @@ public:
 
     const std::vector<VInterface*>& parentInterfaces() const { return parentInterfaces_; }
     const std::vector<VInterface*>& children() const { return children_; }
+    /// Whether a slot of the v-table has no code.
+    bool isAbstract() const { return vTable_.hasAbstractMethod(); }
     const Methods& vTable() const { return vTable_.slots(); }
 
     /// In the order of their blocks in the v-table.

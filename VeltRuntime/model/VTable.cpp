@@ -6,6 +6,7 @@ VTable VTable::extending(const VTable& base)
 {
     VTable table;
     table.slots_ = base.slots_;
+    table.abstractCount_ = base.abstractCount_;
     table.base_ = base.appended_.empty() ? base.base_ : &base;
     return table;
 }
@@ -17,8 +18,16 @@ bool VTable::append(std::span<VMethodAbstract* const> methods)
     for (VMethodAbstract* method : methods) {
         appended_[method->name()].push_back(static_cast<u32>(slots_.size()));
         slots_.push_back(method);
+        abstractCount_ += !method->isCallable();
     }
     return true;
+}
+
+void VTable::replace(u32 slot, VMethodAbstract& method)
+{
+    abstractCount_ -= !slots_[slot]->isCallable();
+    abstractCount_ += !method.isCallable();
+    slots_[slot] = &method;
 }
 
 std::vector<u32> VTable::slotsNamed(std::u16string_view name) const

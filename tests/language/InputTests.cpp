@@ -140,5 +140,22 @@ TEST(LargeInput, ManyClassesMembersAndStringsCompileAndRun)
                  "7\n");
 }
 
+// Far down a line of classes, members and interfaces are found by shortcuts, and the nearest must still win.
+TEST(LargeInput, ADeepHierarchyMeansWhatAShallowOneDoes)
+{
+    const std::string classes =
+        "interface I { public int i(); } interface J { public int j(); }"
+        "class A0 : I { public int a, b; public static int s; public int i() { return 1; }"
+        "               public int g(int n) { return 0; } public int g(String t) { return 20; } }" +
+        numbered("class A# : A@ { int own#; }\n", 300) +
+        "class Sibling : A300 { public int b; public static int s; public int g(String t) { return 0; } }"
+        "class B0 : A300, J { public long a; public int j() { return 300; } public int g(int n) { return 4000; } }" +
+        numbered("class B# : B@ {}\n", 300) +
+        "class Last : B300 { public int sum() { I i = this; J j = this; Object o = this; a = 50000l; b = 600000;"
+        "    if ((Sibling) o != null || (A7) o == null) return 0;"
+        "    return i.i() + g(\"\") + j.j() + g(0) + (int) a + ((A0) o).b + s; } }";
+    expectOutput(classes + printingX("A0.s = 7000000; x = new Last().sum();"), "7654321\n");
+}
+
 } // namespace
 } // namespace velt::test
