@@ -1,0 +1,17 @@
+// Small changes to a class document, of kinds that often leave it good enough to reach the verifier or to run.
+#pragma once
+
+#include "Choices.h"
+#include "documents/Element.h"
+
+namespace velt::fuzz {
+
+/// Changes the instructions of one method. Jumps, switch maps and handler maps keep their targets, unless they are
+/// what is changed.
+void mutateCode(Element& document, Choices& choices);
+/// Changes the value of one attribute: an index, an offset, a size, a name or a keyword.
+void mutateAttribute(Element& document, Element& bundle, Choices& choices);
+/// Removes, moves or adds an element: a member, a parent, a type or a map.
+void mutateStructure(Element& document, Element& bundle, Choices& choices);
+
+} // namespace velt::fuzz

@@ -1,0 +1,36 @@
+// libFuzzer's own mutations would hardly ever get past the XML parser, so they are left only a small share.
+#include "documents/Mutations.h"
+
+extern "C" std::size_t LLVMFuzzerMutate(char* data, std::size_t size, std::size_t maxSize);
+
+namespace velt::fuzz {
+namespace {
+
+void mutate(Element& bundle, Choices& choices)
+{
+    // The main document is the one whose code is surest to run.
+    Element& document = choices.oneIn(3) ? bundle.children.front() : choices.among(bundle.children);
+    if (choices.oneIn(5))
+        mutateStructure(document, bundle, choices);
+    else if (choices.oneIn(4))
+        mutateAttribute(document, bundle, choices);
+    else
+        mutateCode(document, choices);
+}
+
+} // namespace
+
+VELT_EXPORT std::size_t LLVMFuzzerCustomMutator(char* data, std::size_t size, std::size_t maxSize, unsigned seed)
+{
+    Choices choices(randomBytes(seed, 256));
+    Element bundle = readBundle({data, size});
+    if (bundle.children.empty() || choices.oneIn(40))
+        return LLVMFuzzerMutate(data, size, maxSize);
+    do
+        mutate(bundle, choices);
+    while (choices.oneIn(4));
+    const std::string mutated = writeBundle(bundle);
+    return mutated.size() <= maxSize ? mutated.copy(data, maxSize) : size;
+}
+
+} // namespace velt::fuzz
