@@ -114,7 +114,7 @@ protected:
 
 private:
     static u8* allocateStorage(VClass* cls);
-    [[gnu::no_sanitize("thread")]] static Reference loadDespiteRace(const void* slot)
+    __attribute__((no_sanitize("thread"))) static Reference loadDespiteRace(const void* slot)
     {
         Reference value;
         __builtin_memcpy(&value, slot, sizeof value);
