@@ -10,12 +10,6 @@
 #include <functional>
 
 namespace velt {
-namespace {
-
-// A compound assignment repeats its target's code, so nesting them in one another's subscripts doubles it each time.
-constexpr u32 maxCodeSize = u32{64} << 20;
-
-} // namespace
 
 VExpression::VExpression(SourcePosition source, VTypeList candidateTypes)
     : candidateTypes_(std::move(candidateTypes)), source_(source)
@@ -119,9 +113,12 @@ bool VExpression::checkUsedMember() const
 bool VExpression::generateCode(CodeBuilder& code) const
 {
     checkNestingDepth(source_);
-    if (code.size() > maxCodeSize)
+    const bool isEmitted = emit(code);
+    // A compound assignment repeats its target's code, so nesting them in one another's subscripts doubles it each
+    // time.
+    if (code.size() >= maxCodeSize)
         abandonCompilation(u"THE METHOD'S CODE IS TOO LARGE", source_);
-    return emit(code);
+    return isEmitted;
 }
 
 bool VExpression::generateStoreCode(CodeBuilder&) const

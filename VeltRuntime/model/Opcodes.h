@@ -11,6 +11,9 @@ namespace velt {
 
 using CodeVector = std::vector<u8>;
 
+/// The most bytes of code that a method may have. It keeps every distance in the interpreter's form within 32 bits.
+constexpr std::size_t maxCodeSize = std::size_t{1} << 24;
+
 enum VOpcode : u8 {
 #define VELT_OPCODE(number, name, ...) name = number,
 #include "model/Opcodes.def"

@@ -5,9 +5,6 @@
 namespace velt {
 namespace {
 
-// This keeps every distance in the translated code within 32 bits.
-constexpr std::size_t maxCodeSize = std::size_t{1} << 24;
-
 u64 readOperand(const u8*& position, VOperandKind kind)
 {
     u64 value = 0;
