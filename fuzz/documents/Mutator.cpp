@@ -1,7 +1,6 @@
 // libFuzzer's own mutations would hardly ever get past the XML parser, so they are left only a small share.
+#include "LibFuzzer.h"
 #include "documents/Mutations.h"
-
-extern "C" std::size_t LLVMFuzzerMutate(char* data, std::size_t size, std::size_t maxSize);
 
 namespace velt::fuzz {
 namespace {
