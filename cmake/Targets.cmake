@@ -47,11 +47,19 @@ function(velt_native_library name)
     set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${arg_DIRECTORY})
 endfunction()
 
+# velt_executable(<name> <file>...): a program that loads Velt's libraries.
+function(velt_executable name)
+    add_executable(${name} ${ARGN})
+    if(VELT_SANITIZERS)
+        target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/SanitizerDefaults.cpp)
+    endif()
+endfunction()
+
 # velt_host(<name> SOURCES <file>... [USES <target>...]): an installed program over the runtime's exports. Building it
 # builds the native libraries too, without which the runtime does not start.
 function(velt_host name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;USES")
-    add_executable(${name} ${arg_SOURCES})
+    velt_executable(${name} ${arg_SOURCES})
     target_link_libraries(${name} PRIVATE VeltRuntime velt_base ${arg_USES})
     add_dependencies(${name} velt_native_libraries)
     install(TARGETS ${name})

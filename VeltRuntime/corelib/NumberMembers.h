@@ -75,10 +75,8 @@ void VNumber<T, classId>::addArithmetic(Members& members)
 {
     using namespace wrapperArithmetic;
     if constexpr (isChar) {
-        members.binaryOperator(u"+", [](const VNumber& left, const VString& right) {
-            const char16_t unit = left.value();
-            return VString::join(unit, right);
-        });
+        members.binaryOperator(
+            u"+", [](const VNumber& left, const VString& right) { return VString::join(left.value(), right); });
     } else {
         addOperation<wrapped<std::plus<>, T>>(members, u"+");
         addOperation<wrapped<std::minus<>, T>>(members, u"-");

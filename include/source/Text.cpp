@@ -26,17 +26,6 @@ std::basic_string<To> convertUtf(std::basic_string_view<From> text)
     return converted;
 }
 
-constexpr std::size_t blockLength = 64;
-
-/// A loop of a fixed length and without an early exit becomes vector instructions.
-bool blockHasZero(const char16_t* block)
-{
-    u16 zeros = 0;
-    for (std::size_t i = 0; i < blockLength; ++i)
-        zeros += block[i] == 0;
-    return zeros != 0;
-}
-
 } // namespace
 
 std::string toUtf8(std::u16string_view text)
@@ -47,14 +36,6 @@ std::string toUtf8(std::u16string_view text)
 std::u16string fromUtf8(std::string_view text)
 {
     return convertUtf<char16_t>(text);
-}
-
-std::u16string_view untilTerminator(std::u16string_view text)
-{
-    std::size_t passed = 0;
-    while (passed + blockLength <= text.size() && !blockHasZero(text.data() + passed))
-        passed += blockLength;
-    return text.substr(0, text.find(u'\0', passed));
 }
 
 std::u16string hexText(u64 value, std::size_t width)

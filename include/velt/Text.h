@@ -33,6 +33,9 @@ std::u16string concatStrings(const Texts&... texts)
 }
 
 /// The text up to its first U+0000, which is where it ends for everything that takes zero-terminated text.
-std::u16string_view untilTerminator(std::u16string_view text);
+inline std::u16string_view untilTerminator(std::u16string_view text)
+{
+    return text.substr(0, text.find(u'\0'));
+}
 
 } // namespace velt

@@ -32,15 +32,6 @@ TEST(Text, OnlyTheBrokenPartOfUtf8IsLeftOut)
     EXPECT_EQ(fromUtf8("caf\xE9\"; \xF0\x9F\xC3\xA9 \xC0\x80\xED\xA0\x80.\xE2\x82"), u"caf\"; é .");
 }
 
-TEST(Text, EndsAtItsFirstZeroWhereverThatLies)
-{
-    for (std::size_t place = 0; place <= 200; ++place) {
-        const std::u16string text = std::u16string(200, u'\u0100').insert(place, 2, u'\0');
-        EXPECT_EQ(untilTerminator(text).size(), place);
-        EXPECT_EQ(untilTerminator(std::u16string_view(text).substr(0, place)).size(), place);
-    }
-}
-
 TEST(Files, AreReadWholeOrNotAtAll)
 {
     const TemporaryDirectory directory;

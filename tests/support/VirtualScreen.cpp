@@ -24,8 +24,6 @@ constexpr std::pair<const char*, const char*> driverSettings[] = {
     // ThreadSanitizer can't see how the driver's own drawing threads keep in step.
     {"LP_NUM_THREADS", "0"},
     {"LSAN_OPTIONS", "print_suppressions=0:suppressions='" VELT_SUPPORT_DIRECTORY "/driver-leaks.txt'"},
-    // LeakSanitizer can misjudge the extent of a loaded library's thread-local storage, and crash on it.
-    {"ASAN_OPTIONS", "intercept_tls_get_addr=0"},
 };
 
 /// In the child of a fork. The server announces its display's number on the descriptor once it is ready.
