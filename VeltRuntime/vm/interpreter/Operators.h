@@ -118,7 +118,7 @@ To truncated(double value)
     if constexpr (sizeof(To) < sizeof(i32)) {
         return static_cast<To>(truncated<i32>(value));
     } else {
-        constexpr double end = 2.0 * static_cast<double>(Limits::max() / 2 + 1);
+        constexpr double end = 2.0 * static_cast<double>(To{1} << (Limits::digits - 1));
         if constexpr (std::is_signed_v<To>)
             return value >= -end && value < end ? static_cast<To>(value) : Limits::min();
         else
