@@ -27,17 +27,6 @@ void declareMatrix()
 
 } // namespace
 
-VELT_EXPORT const char16_t* getLibInterfaceVersion()
-{
-    return libInterfaceVersion;
-}
-
-VELT_EXPORT int initialize(VLibInterface* runtime)
-{
-    libManager = runtime;
-    return 0;
-}
-
 VELT_EXPORT int loadNames()
 {
     VNamespace* math = libManager->createChildNamespace(libManager->findGlobalNamespace(u"Library"), u"Math");

@@ -97,16 +97,11 @@ void checkIndexes(u32 count)
 void checkDrawArrays(i32 first, i32 count)
 {
     // A negative `first` becomes a vertex that no buffer has.
-    if (count > 0)
-        checkVertexArrays(isCompilingList() ? std::optional(u64{u32(first)} + count - 1) : std::nullopt);
+    checkVertexArrays(isCompilingList() ? std::optional(u64{u32(first)} + count - 1) : std::nullopt);
 }
 
 void checkDrawElements(u32 count, u32 type)
 {
-    if (integerState(GL_ELEMENT_ARRAY_BUFFER_BINDING) == 0)
-        throw NativeFailure{u"NO ELEMENT ARRAY BUFFER IS BOUND"};
-    if (count == 0)
-        return;
     if (type == GL_UNSIGNED_BYTE)
         checkIndexes<u8>(count);
     else if (type == GL_UNSIGNED_SHORT)

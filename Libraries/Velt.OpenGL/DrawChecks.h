@@ -6,6 +6,7 @@
 
 namespace velt {
 
+/// For both, `count` is at least 1.
 void checkDrawArrays(i32 first, i32 count);
 void checkDrawElements(u32 count, u32 type);
 

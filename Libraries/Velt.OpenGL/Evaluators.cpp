@@ -12,6 +12,8 @@ constexpr u64 maxBlockValues = u64{1} << 24;
 /// OpenGL promises no more than this, and it stands in when there is no context to ask.
 constexpr GLint guaranteedOrder = 8;
 
+constexpr const char16_t* ragged = u"'POINTS' ARRAY IS RAGGED OR HAS EMPTY POINTS";
+
 /// The array in an element of `outer`. Reports when there is none.
 std::optional<ArrayOf<double>> innerArray(const AnyArray& outer, u32 index)
 {
@@ -28,7 +30,7 @@ bool appendRow(std::vector<double>& block, const AnyArray& row, u32 rowLength, u
         if (!point)
             return false;
         if (pointLength == 0 || point->length() != pointLength || !point->holds(pointLength))
-            return runtimeError(u"'POINTS' ARRAY IS RAGGED OR HAS EMPTY POINTS");
+            return runtimeError(ragged);
         block.insert(block.end(), point->data(), point->data() + pointLength);
     }
     return true;
@@ -56,7 +58,7 @@ std::optional<std::vector<double>> createCArray3DDouble(AnyArray points)
     for (u32 i = 0; i < points.length(); ++i) {
         const auto row = innerArray(points, i);
         if (row && row->length() != firstRow->length())
-            return runtimeError(u"'POINTS' ARRAY IS RAGGED OR HAS EMPTY POINTS");
+            return runtimeError(ragged);
         if (!row || !appendRow(block, *row, firstRow->length(), firstPoint->length()))
             return std::nullopt;
     }

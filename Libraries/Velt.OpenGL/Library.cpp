@@ -28,17 +28,6 @@ bool neededClassesExist()
 
 } // namespace
 
-VELT_EXPORT const char16_t* getLibInterfaceVersion()
-{
-    return libInterfaceVersion;
-}
-
-VELT_EXPORT int initialize(VLibInterface* runtime)
-{
-    libManager = runtime;
-    return 0;
-}
-
 VELT_EXPORT int loadNames()
 {
     if (!neededClassesExist())

@@ -22,6 +22,14 @@ const void* bytesOf(AnyArray data)
     return data.byteSize() != 0 ? data.data() : throw NativeFailure{u"'DATA' ARRAY IS EMPTY"};
 }
 
+/// One extension's target makes the given address the buffer's own memory, which OpenGL would use long after the call.
+u32 targetThatCopies(u32 target)
+{
+    if (target == GL_EXTERNAL_VIRTUAL_MEMORY_BUFFER_AMD)
+        throw NativeFailure{u"A BUFFER CANNOT LIE IN THE PROGRAM'S MEMORY"};
+    return target;
+}
+
 template <class Element>
 Element* elementsOf(ArrayOf<Element> array, u64 count, const char16_t* messageWhenShort)
 {
@@ -94,12 +102,12 @@ bool swapBuffers(VGraphics& graphics)
 
 void bufferData(u32 target, AnyArray data, u32 usage)
 {
-    callEntryPoint(glBufferData, target, data.byteSize(), bytesOf(data), usage);
+    callEntryPoint(glBufferData, targetThatCopies(target), data.byteSize(), bytesOf(data), usage);
 }
 
 void allocateBufferData(u32 target, u32 dataSize, u32 usage)
 {
-    callEntryPoint(glBufferData, target, dataSize, nullptr, usage);
+    callEntryPoint(glBufferData, targetThatCopies(target), dataSize, nullptr, usage);
 }
 
 void bufferSubData(u32 target, u32 offset, AnyArray data)
@@ -151,12 +159,18 @@ void vertexAttribPointer(u32 index, i32 size, u32 type, bool normalized, u32 str
 
 void drawArrays(u32 mode, i32 first, i32 count)
 {
+    if (count <= 0)
+        return;
     checkDrawArrays(first, count);
     glDrawArrays(mode, first, count);
 }
 
 void drawElements(u32 mode, u32 count, u32 type)
 {
+    if (integerState(GL_ELEMENT_ARRAY_BUFFER_BINDING) == 0)
+        throw NativeFailure{u"NO ELEMENT ARRAY BUFFER IS BOUND"};
+    if (count == 0)
+        return;
     checkDrawElements(count, type);
     glDrawElements(mode, count, type, nullptr);
 }

@@ -26,6 +26,7 @@ void texImage2D(u32 target, i32 level, i32 internalFormat, i32 width, i32 height
                 AnyArray data);
 
 void vertexAttribPointer(u32 index, i32 size, u32 type, bool normalized, u32 stride, u32 offset);
+/// Both leave out a call without vertices, on which Mesa crashes when it compiles a list from an empty buffer.
 void drawArrays(u32 mode, i32 first, i32 count);
 void drawElements(u32 mode, u32 count, u32 type);
 

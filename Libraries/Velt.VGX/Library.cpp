@@ -50,18 +50,6 @@ void releasePinnedObjects()
 
 } // namespace
 
-VELT_EXPORT const char16_t* getLibInterfaceVersion()
-{
-    return libInterfaceVersion;
-}
-
-VELT_EXPORT int initialize(VLibInterface* runtime)
-{
-    libManager = runtime;
-    resetMessageLoop();
-    return 0;
-}
-
 VELT_EXPORT int loadNames()
 {
     VNamespace* vgx = libManager->createChildNamespace(libManager->findGlobalNamespace(u"Library"), u"VGX");
@@ -84,6 +72,7 @@ VELT_EXPORT int loadImplementation()
 
 VELT_EXPORT int initStaticAttributes()
 {
+    resetMessageLoop();
     shutdownHook.install(releasePinnedObjects);
     return 0;
 }

@@ -11,9 +11,6 @@
 
 namespace velt {
 
-/// The version of `VLibInterface` that these libraries are built for.
-constexpr const char16_t* libInterfaceVersion = u"0.9.0.0";
-
 /// What `loadNames` answers.
 constexpr int namesLoaded = 0;
 constexpr int askAgainLater = 1;

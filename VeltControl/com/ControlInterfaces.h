@@ -35,7 +35,6 @@ struct IProvideClassInfo : Interface<IProvideClassInfo> {
 struct IObjectSafety : Interface<IObjectSafety> {
     static constexpr Guid iid = standardId(0x23);
     static constexpr u32 safeForUntrustedCaller = 1;
-    static constexpr u32 safeForUntrustedData = 2;
 
     virtual HResult GetInterfaceSafetyOptions(const Guid& used, u32& supported) = 0;
 };

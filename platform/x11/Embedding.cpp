@@ -1,32 +1,30 @@
 #include "platform/x11/Embedding.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <X11/Xlib.h>
 
 namespace velt::platform {
-namespace {
 
-void appendChildren(Display* display, WindowId window, std::vector<WindowId>& windows)
+std::vector<WindowId> childrenOf(const DisplayConnection& connection, WindowId window)
 {
     Window root = 0;
     Window parent = 0;
     Window* children = nullptr;
     unsigned count = 0;
-    if (XQueryTree(display, window, &root, &parent, &children, &count)) {
-        windows.insert(windows.end(), children, children + count);
-        XFree(children);
-    }
+    if (!XQueryTree(connection.display(), window, &root, &parent, &children, &count))
+        return {};
+    const std::vector<WindowId> ids(children, children + count);
+    XFree(children);
+    return ids;
 }
-
-} // namespace
 
 std::vector<WindowId> descendantsOf(const DisplayConnection& connection, WindowId window)
 {
-    std::vector<WindowId> found;
-    appendChildren(connection.display(), window, found);
+    std::vector<WindowId> found = childrenOf(connection, window);
     for (std::size_t next = 0; next < found.size(); ++next)
-        appendChildren(connection.display(), found[next], found);
+        std::ranges::copy(childrenOf(connection, found[next]), std::back_inserter(found));
     return found;
 }
 

@@ -13,6 +13,7 @@ struct Point {
     int y;
 };
 
+std::vector<WindowId> childrenOf(const DisplayConnection& connection, WindowId window);
 /// The children, their children and so on, the nearest first.
 std::vector<WindowId> descendantsOf(const DisplayConnection& connection, WindowId window);
 

@@ -1,6 +1,7 @@
 #include "platform/x11/GLContext.h"
 
 #include "platform/x11/NativeWindow.h"
+#include "platform/x11/Visuals.h"
 
 #include <utility>
 
@@ -9,30 +10,27 @@
 namespace velt::platform {
 namespace {
 
-using VisualDescription = std::unique_ptr<XVisualInfo, int (*)(void*)>;
-
-/// Null when there is no such window.
-VisualDescription visualOf(Display* display, WindowId window)
+/// Empty when there is no such window.
+std::optional<XVisualInfo> visualOf(Display* display, WindowId window)
 {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, window, &attributes))
-        return {nullptr, XFree};
-    XVisualInfo wanted{};
-    wanted.visualid = XVisualIDFromVisual(attributes.visual);
-    int count = 0;
-    return {XGetVisualInfo(display, VisualIDMask, &wanted, &count), XFree};
+        return std::nullopt;
+    return describeVisual(display, XVisualIDFromVisual(attributes.visual));
 }
 
 void paintBackgroundWhite(WindowId window)
 {
     const auto connection = DisplayConnection::shared();
-    if (const auto visual = connection ? visualOf(connection->display(), window) : VisualDescription(nullptr, XFree)) {
-        XSetWindowBackground(connection->display(), window, visual->red_mask | visual->green_mask | visual->blue_mask);
+    if (const auto visual = connection ? visualOf(connection->display(), window) : std::nullopt) {
+        XSetWindowBackground(connection->display(), window, whiteOf(*visual));
         XSync(connection->display(), False);
     }
 }
 
 } // namespace
+
+std::mutex glxMutex;
 
 /// A thread that ends lets go of its context, so that another can take it.
 class GLContext::ThreadBinding {
@@ -56,8 +54,9 @@ std::shared_ptr<GLContext> GLContext::create(WindowId window)
     const auto connection = DisplayConnection::shared();
     if (!connection)
         return nullptr;
-    const auto visual = visualOf(connection->display(), window);
-    GLXContext handle = visual ? glXCreateContext(connection->display(), visual.get(), nullptr, True) : nullptr;
+    auto visual = visualOf(connection->display(), window);
+    const std::lock_guard lock(glxMutex);
+    GLXContext handle = visual ? glXCreateContext(connection->display(), &*visual, nullptr, True) : nullptr;
     return handle ? std::make_shared<GLContext>(connection, handle) : nullptr;
 }
 
@@ -89,6 +88,7 @@ GLContext::GLContext(std::shared_ptr<DisplayConnection> connection, GLXContext h
 
 GLContext::~GLContext()
 {
+    const std::lock_guard lock(glxMutex);
     if (handle_)
         glXDestroyContext(connection_->display(), handle_);
 }
@@ -97,7 +97,7 @@ bool GLContext::destroy()
 {
     if (ThreadBinding& binding = bindingOfThisThread(); binding.context.get() == this)
         binding.release();
-    const std::lock_guard lock(mutex_);
+    const std::lock_guard lock(glxMutex);
     if (!handle_ || isCurrent_)
         return false;
     glXDestroyContext(connection_->display(), std::exchange(handle_, nullptr));
@@ -106,7 +106,7 @@ bool GLContext::destroy()
 
 bool GLContext::attach(WindowId window)
 {
-    const std::lock_guard lock(mutex_);
+    const std::lock_guard lock(glxMutex);
     if (!handle_ || isCurrent_)
         return false;
     XSetWindowBackgroundPixmap(connection_->display(), window, None);
@@ -115,7 +115,7 @@ bool GLContext::attach(WindowId window)
 
 bool GLContext::detach()
 {
-    const std::lock_guard lock(mutex_);
+    const std::lock_guard lock(glxMutex);
     isCurrent_ = false;
     return glXMakeCurrent(connection_->display(), None, nullptr);
 }
@@ -125,6 +125,7 @@ bool swapBuffers(WindowId window)
     const auto connection = DisplayConnection::shared();
     if (!connection || !sizeOfWindow(*connection, window))
         return false;
+    const std::lock_guard lock(glxMutex);
     glXSwapBuffers(connection->display(), window);
     return true;
 }

@@ -7,6 +7,9 @@ struct __GLXcontextRec;
 
 namespace velt::platform {
 
+/// Held for every call of GLX, whose drivers set up and search their tables of displays and windows without a lock.
+extern std::mutex glxMutex;
+
 /// A thread shares the ownership of its current context, so a context is never freed under a thread that draws.
 class GLContext {
 public:
@@ -33,7 +36,7 @@ private:
     bool detach();
 
     const std::shared_ptr<DisplayConnection> connection_;
-    std::mutex mutex_;
+    // Both are guarded by `glxMutex`.
     __GLXcontextRec* handle_;
     bool isCurrent_ = false;
 };

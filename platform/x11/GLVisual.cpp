@@ -1,8 +1,10 @@
 #include "platform/x11/GLVisual.h"
 
+#include "platform/x11/GLContext.h"
+#include "platform/x11/Visuals.h"
+
 #include <algorithm>
 #include <cstdlib>
-#include <span>
 #include <tuple>
 
 #include <GL/glx.h>
@@ -40,17 +42,14 @@ unsigned long chooseGLVisual(const DisplayConnection& connection)
     XVisualInfo wanted{};
     wanted.screen = XDefaultScreen(display);
     wanted.c_class = TrueColor;
-    int count = 0;
-    const std::unique_ptr<XVisualInfo, int (*)(void*)> found(
-        XGetVisualInfo(display, VisualScreenMask | VisualClassMask, &wanted, &count), XFree);
-    if (!found)
+    const std::vector<XVisualInfo> visuals = matchingVisuals(display, VisualScreenMask | VisualClassMask, wanted);
+    if (visuals.empty())
         return 0;
 
-    const std::span visuals(found.get(), count);
-    const auto& best = *std::min_element(visuals.begin(), visuals.end(), [display](const auto& a, const auto& b) {
-        return distanceFromWanted(display, a) < distanceFromWanted(display, b);
-    });
-    return std::get<0>(distanceFromWanted(display, best)) ? 0 : best.visualid;
+    const std::lock_guard lock(glxMutex);
+    const auto distance = [display](const XVisualInfo& visual) { return distanceFromWanted(display, visual); };
+    const XVisualInfo best = std::ranges::min(visuals, {}, distance);
+    return std::get<0>(distance(best)) ? 0 : best.visualid;
 }
 
 } // namespace velt::platform

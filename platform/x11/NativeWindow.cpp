@@ -1,6 +1,7 @@
 #include "platform/x11/NativeWindow.h"
 
 #include "platform/x11/KeyCodes.h"
+#include "platform/x11/Visuals.h"
 
 #include <algorithm>
 #include <utility>
@@ -17,16 +18,6 @@ using Kind = WindowEvent::Kind;
 constexpr int maxExtent = 16384;
 constexpr long wantedEvents = ExposureMask | StructureNotifyMask | FocusChangeMask | KeyPressMask | ButtonPressMask |
                               ButtonReleaseMask | PointerMotionMask;
-
-XVisualInfo describeVisual(Display* display, VisualID id)
-{
-    XVisualInfo wanted{};
-    wanted.visualid = id ? id : XVisualIDFromVisual(XDefaultVisual(display, XDefaultScreen(display)));
-    int count = 0;
-    const std::unique_ptr<XVisualInfo, int (*)(void*)> found(XGetVisualInfo(display, VisualIDMask, &wanted, &count),
-                                                             XFree);
-    return found ? *found : wanted;
-}
 
 std::optional<WindowEvent> keyEvent(XKeyEvent& event)
 {
@@ -73,9 +64,10 @@ NativeWindow::NativeWindow(std::shared_ptr<DisplayConnection> connection, const 
 {
     Display* display = connection_->display();
     const Window root = XDefaultRootWindow(display);
-    const XVisualInfo visual = describeVisual(display, options.visual);
+    const VisualID screensOwn = XVisualIDFromVisual(XDefaultVisual(display, XDefaultScreen(display)));
+    const XVisualInfo visual = describeVisual(display, options.visual ? options.visual : screensOwn);
     XSetWindowAttributes attributes{};
-    attributes.background_pixel = visual.red_mask | visual.green_mask | visual.blue_mask;
+    attributes.background_pixel = whiteOf(visual);
     attributes.colormap = colormap_ = XCreateColormap(display, root, visual.visual, AllocNone);
     attributes.event_mask = wantedEvents;
     id_ = static_cast<WindowId>(XCreateWindow(display, options.parent ? options.parent : root, 0, 0, size_.width,

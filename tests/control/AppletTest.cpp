@@ -26,10 +26,10 @@ constexpr Colour orange{255, 153, 0};
 constexpr Colour green{51, 204, 102};
 constexpr Colour white{255, 255, 255};
 
-class Applet : public testing::Test {
+class AppletInPage : public testing::Test {
 protected:
     /// A VeltApplet that outlives its velt-page becomes a child of this process, which can then see how it ends.
-    Applet() { prctl(PR_SET_CHILD_SUBREAPER, 1); }
+    AppletInPage() { prctl(PR_SET_CHILD_SUBREAPER, 1); }
 
     void TearDown() override
     {
@@ -127,7 +127,7 @@ private:
     pid_t page_ = 0;
 };
 
-TEST_F(Applet, RunsFromSourceAndClosesWithThePage)
+TEST_F(AppletInPage, RunsFromSourceAndClosesWithThePage)
 {
     server.serve("/demo/Pinwheel.velt", contentOf(example));
     open(server.origin() + "/demo/index.html", "Pinwheel.velt");
@@ -138,7 +138,7 @@ TEST_F(Applet, RunsFromSourceAndClosesWithThePage)
     EXPECT_EQ(output(), "Goodbye.\n");
 }
 
-TEST_F(Applet, RunsFromClassDocumentsAndClosesWhenThePageDies)
+TEST_F(AppletInPage, RunsFromClassDocumentsAndClosesWhenThePageDies)
 {
     const TemporaryDirectory classes;
     ASSERT_EQ(runProcess({builtProgram("veltc"), example, "-o", classes.path()}).status, 0);
@@ -152,7 +152,7 @@ TEST_F(Applet, RunsFromClassDocumentsAndClosesWhenThePageDies)
                 testing::UnorderedElementsAre("/demo/Pinwheel.class", "/demo/Wheel.class", "/demo/Colour.class"));
 }
 
-TEST_F(Applet, RunsFromAFileInAnInstalledTreeThatWasMoved)
+TEST_F(AppletInPage, RunsFromAFileInAnInstalledTreeThatWasMoved)
 {
     ASSERT_EQ(runProcess({VELT_CMAKE, "--install", VELT_BUILD_DIRECTORY, "--prefix", folder / "first"}).status, 0);
     fs::rename(folder / "first", folder / "moved here");
@@ -163,7 +163,7 @@ TEST_F(Applet, RunsFromAFileInAnInstalledTreeThatWasMoved)
     EXPECT_EQ(killPage(), 0);
 }
 
-TEST_F(Applet, GetsEachEventWithItsArguments)
+TEST_F(AppletInPage, GetsEachEventWithItsArguments)
 {
     openSource(R"(
         class Test : Applet {
@@ -186,7 +186,7 @@ TEST_F(Applet, GetsEachEventWithItsArguments)
     EXPECT_EQ(output(), "init 0\nsize 640480\nmove 12034\ndown 2\nup 2\nkey 37\nsize 300200\nclose 0\n");
 }
 
-TEST_F(Applet, ThatFailsLeavesThePageAsItWas)
+TEST_F(AppletInPage, ThatFailsLeavesThePageAsItWas)
 {
     const std::pair<std::string, std::string> failures[] = {
         {"", "VeltApplet: can't download Test.velt\n"},
@@ -203,7 +203,7 @@ TEST_F(Applet, ThatFailsLeavesThePageAsItWas)
     }
 }
 
-TEST_F(Applet, ThatNeverReturnsStillEndsWithThePage)
+TEST_F(AppletInPage, ThatNeverReturnsStillEndsWithThePage)
 {
     openSource(R"(class Test : Applet {
         public virtual void init() { Stream.writeLine("stuck"); while (true) Thread.sleep(100); }

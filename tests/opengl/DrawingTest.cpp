@@ -105,6 +105,18 @@ TEST_F(Drawing, MatricesEvaluatorsAndTheDepthAndAccumulationBuffersWork)
         {{50, 50, red}, {80, 50, green}, {10, 10, blue}, {40, 20, blue}, {20, 40, black}});
 }
 
+TEST_F(Drawing, AListMayDrawNothingFromAnEmptyBuffer)
+{
+    expectPicture(R"(
+        OpenGL.glNewList(1, OpenGL.GL_COMPILE);
+        OpenGL.glBindBuffer(OpenGL.GL_ELEMENT_ARRAY_BUFFER, 1);
+        OpenGL.glDrawElements(OpenGL.GL_TRIANGLES, 0, OpenGL.GL_UNSIGNED_BYTE);
+        OpenGL.glColor3f(1.0f, 0.0f, 0.0f); square(0.0f, 0.0f, 0.0f);
+        OpenGL.glEndList();
+        OpenGL.glCallList(1);)",
+                  {{50, 50, red}});
+}
+
 TEST_F(Drawing, ContextsOfAProgramsOwnServeSeveralWindows)
 {
     start(programOf(R"(

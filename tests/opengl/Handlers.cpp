@@ -16,17 +16,6 @@ struct VeltType<MethodValue> {
     static VType* make() { return libManager->newType(libManager->classId_method()); }
 };
 
-VELT_EXPORT const char16_t* getLibInterfaceVersion()
-{
-    return libInterfaceVersion;
-}
-
-VELT_EXPORT int initialize(VLibInterface* runtime)
-{
-    libManager = runtime;
-    return 0;
-}
-
 VELT_EXPORT int loadNames()
 {
     VNamespace* library = libManager->findGlobalNamespace(u"Library");

@@ -43,6 +43,8 @@ TEST_F(Refusals, ShortEmptyAndDisguisedArrays)
              "'TEXTURES' ARRAY LENGTH IS LESS THAN THE NUMBER OF TEXTURES REQUESTED"},
             {"OpenGL.glBufferData(OpenGL.GL_ARRAY_BUFFER, new float[0], OpenGL.GL_STATIC_DRAW);",
              "'DATA' ARRAY IS EMPTY"},
+            {"OpenGL.glBufferData(37216, bytes, OpenGL.GL_STATIC_DRAW);",
+             "A BUFFER CANNOT LIE IN THE PROGRAM'S MEMORY"},
             {"OpenGL.glBufferSubData(0, 0, new double[4]); Say.fits(); OpenGL.glBufferSubData(0, 0, strings);",
              referencesAsData},
             {"OpenGL.glMaterialfv(OpenGL.GL_FRONT, OpenGL.GL_SHININESS, new float[1]); Say.fits();"

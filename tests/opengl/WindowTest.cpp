@@ -121,17 +121,38 @@ TEST_F(Windows, BelongToTheirThreadWhoseLoopStopsWithTheProgram)
                 Ended(0, "true\n"));
 }
 
+TEST_F(Windows, OpenAndDrawOnSeveralThreadsAtOnce)
+{
+    EXPECT_THAT(run(programOf(R"(
+        Thread first = new Thread(Brief.show, null); Thread second = new Thread(Brief.show, null);
+        first.start(); second.start();
+        Stream.writeLine(Brief.show(null).toString() + first.getReturnValue().toString() + second.getReturnValue().toString());)",
+                              R"(class Brief : OpenGLWindow {
+        private int frames;
+        public Brief() : OpenGLWindow("Brief", 20, 20) {}
+        public void idle() {
+            OpenGL.glClear(OpenGL.GL_COLOR_BUFFER_BIT);
+            if (swapBuffers()) frames++;
+            if (frames == 9) destroy();
+        }
+        public static Object show(Object unused) { Brief window = new Brief(); BaseWindow.run(); return new Integer(window.frames); }
+    })")),
+                Ended(0, "999\n"));
+}
+
 TEST_F(Windows, FailTheRunWhenAnEventMethodFails)
 {
-    for (const std::string event : {"init", "paint", "idle"}) {
-        const ProcessResult ended =
-            run(programOf(R"(Faulty window = new Faulty(); BaseWindow.run(); Stream.writeLine("went on");)",
-                          R"(class Faulty : OpenGLWindow { public Faulty() : OpenGLWindow("Faulty", 20, 20) {}
-                             public void )" +
-                              event + R"(() { throw new Exception(""); } })"));
-        EXPECT_THAT(ended, testing::FieldsAre(1, testing::HasSubstr("In method: public virtual void " + event), ""))
-            << event;
-        EXPECT_THAT(ended.output, testing::Not(testing::ContainsRegex("went on|FAILED TO DELETE"))) << event;
+    for (const std::string event : {"init", "paint", "idle", "close"}) {
+        SCOPED_TRACE(event);
+        start(programOf(R"(Faulty window = new Faulty(); BaseWindow.run(); Stream.writeLine("went on");)",
+                        R"(class Faulty : OpenGLWindow { public Faulty() : OpenGLWindow("Faulty", 20, 20) {}
+                           public void )" +
+                            event + R"(() { throw new Exception(""); } })"));
+        if (event == "close")
+            screen.requestClose(screen.waitForWindow("Faulty"));
+        const ProcessResult ended = result();
+        EXPECT_THAT(ended, testing::FieldsAre(1, testing::HasSubstr("In method: public virtual void " + event), ""));
+        EXPECT_THAT(ended.output, testing::Not(testing::ContainsRegex("went on|FAILED TO DELETE")));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "support/VirtualScreen.h"
 
+#include "platform/x11/Embedding.h"
+
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -134,15 +136,7 @@ WindowId VirtualScreen::findWindow(const std::string& title) const
 
 std::vector<WindowId> VirtualScreen::childrenOf(WindowId window) const
 {
-    Window root = 0;
-    Window parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display(), window, &root, &parent, &children, &count))
-        return {};
-    const std::vector<WindowId> ids(children, children + count);
-    XFree(children);
-    return ids;
+    return platform::childrenOf(*connection_, window);
 }
 
 WindowSize VirtualScreen::sizeOf(WindowId window) const
