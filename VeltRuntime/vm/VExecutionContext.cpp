@@ -10,8 +10,8 @@
 namespace velt {
 namespace {
 
-// Room for 100,000 nested calls of a method with 300 locals. Only what is used of it costs memory.
-constexpr std::size_t stackSize = std::size_t{256} << 20;
+// Room for 100,000 nested calls of a method with 75 locals. Only what is used of it costs memory.
+constexpr std::size_t stackSize = std::size_t{64} << 20;
 
 /// The argument block of a library method, with room to move every value as a whole register.
 class ArgumentBlock {
