@@ -166,26 +166,12 @@ bool VOperatorUnary::resolve(const VTypeList* acceptable)
     return chooseMethod(methods.front()) && (!storesResult() || chosenType().isAssignableTo(operand(0).chosenType()));
 }
 
-ExpressionPtr VOperatorUnaryPrefix::create(SourcePosition source, std::u16string_view operatorText,
-                                           ExpressionPtr operand)
-{
-    const VMethodList methods = findMethods(source, operatorText, *operand);
-    return methods.empty() ? nullptr : std::make_unique<VOperatorUnaryPrefix>(source, std::move(operand), methods);
-}
-
 bool VOperatorUnaryPrefix::emit(CodeBuilder& code) const
 {
     if (!generateAs(operand(0), method_->owner().classId(), code))
         return false;
     code.emitOperator(*method_, OP_CALL_PREFIX_OPERATOR);
     return !storesResult() || operand(0).generateStoreCode(code);
-}
-
-ExpressionPtr VOperatorUnaryPostfix::create(SourcePosition source, std::u16string_view operatorText,
-                                            ExpressionPtr operand)
-{
-    const VMethodList methods = findMethods(source, operatorText, *operand);
-    return methods.empty() ? nullptr : std::make_unique<VOperatorUnaryPostfix>(source, std::move(operand), methods);
 }
 
 // The old value waits under the new one: a primitive as a duplicate, an object because the call leaves it there.

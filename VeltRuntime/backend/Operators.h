@@ -47,6 +47,15 @@ private:
 };
 
 class VOperatorUnary : public VMethodChoice {
+public:
+    /// Makes a prefix or a postfix node.
+    template <class Node>
+    static ExpressionPtr create(SourcePosition source, std::u16string_view operatorText, ExpressionPtr operand)
+    {
+        const VMethodList methods = findMethods(source, operatorText, *operand);
+        return methods.empty() ? nullptr : std::make_unique<Node>(source, std::move(operand), methods);
+    }
+
 protected:
     VOperatorUnary(SourcePosition source, ExpressionPtr operand, const VMethodList& methods);
 
@@ -60,7 +69,6 @@ protected:
 
 class VOperatorUnaryPrefix final : public Cloneable<VOperatorUnaryPrefix, VOperatorUnary> {
 public:
-    static ExpressionPtr create(SourcePosition source, std::u16string_view operatorText, ExpressionPtr operand);
     using Cloneable::Cloneable;
 
 private:
@@ -69,7 +77,6 @@ private:
 
 class VOperatorUnaryPostfix final : public Cloneable<VOperatorUnaryPostfix, VOperatorUnary> {
 public:
-    static ExpressionPtr create(SourcePosition source, std::u16string_view operatorText, ExpressionPtr operand);
     using Cloneable::Cloneable;
 
 private:

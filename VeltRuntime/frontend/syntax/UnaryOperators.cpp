@@ -24,7 +24,7 @@ struct VSyntaxOperatorUnary final : VSyntaxExpression {
         ExpressionPtr node = operand->createExpression();
         if (!node)
             return operand->fail(u"ERROR ENCOUNTERED WHILE TRYING TO CREATE UNARY OPERAND EXPRESSION");
-        return Operation::create(start, operatorText, std::move(node));
+        return VOperatorUnary::create<Operation>(start, operatorText, std::move(node));
     }
 
     std::u16string_view operatorText;
