@@ -125,6 +125,14 @@ TEST(DeepInput, NestingWithoutEndIsAnErrorAndNoCrash)
         EXPECT_THAT(refusalOf(printingX(statement)), HasSubstr(" ERROR: "));
 }
 
+TEST(DeepInput, CodeThatIsTooLongForTheVerifierIsRefusedByTheCompiler)
+{
+    // Each level doubles the code.
+    const std::string statement = nested("a[", "x", "] += 1", 20) + ";";
+    EXPECT_THAT(refusalOf(printingX("int[] a;" + statement)),
+                StartsWith("VELT COMPILATION ERROR: THE METHOD'S CODE IS TOO LARGE\n"));
+}
+
 TEST(LargeInput, ManyClassesMembersAndStringsCompileAndRun)
 {
     constexpr int count = 10'000;
