@@ -1,6 +1,7 @@
 #include "AssemblyTest.h"
 
 #include "model/Execution.h"
+#include "vm/interpreter/Routine.h"
 
 #include <gmock/gmock.h>
 
@@ -86,6 +87,20 @@ TEST_P(Refuses, NamingThePlace)
 }
 
 INSTANTIATE_TEST_SUITE_P(Verifier, Refuses, testing::ValuesIn(offences));
+
+using Verifier = AssemblyTest;
+
+TEST_F(Verifier, KeepsNoListOfReferencesForEachConversion)
+{
+    // Each element needs a conversion while all the others are on the stack.
+    constexpr std::size_t pairs = 1000;
+    std::string code;
+    for (std::size_t i = 0; i < pairs; ++i)
+        code += "PUSH_METHOD Test.minus; LOAD_STATIC_REF Test.staticBox;";
+    assemble(code + "INIT_ARRAY " + std::to_string(2 * pairs) + " Object; LOAD_ATTR Array.length; RETURN_64");
+    ASSERT_EQ(run().value, 2 * pairs);
+    EXPECT_LT(method->routine->operandReferences.size(), 20 * pairs);
+}
 
 struct CatchClause {
     u32 frameIndex;

@@ -46,13 +46,6 @@ template <Reference (*convert)(Reference, const VInterface&)>
     return produce(isExact ? Reference(object) : convert(Reference(object), type), at, registers, context);
 }
 
-[[gnu::always_inline]] inline u32 produceNew(VObject* object, const Instruction* at, Registers registers,
-                                             VExecutionContext& context)
-{
-    registers.set(at->a, Reference(object));
-    return pollAndDispatch(at + 1, registers, context);
-}
-
 } // namespace
 
 u32 loadSharedAttribute(const Instruction* at, Registers registers, VExecutionContext& context)
@@ -96,7 +89,7 @@ u32 boxMethod(const Instruction* at, Registers registers, VExecutionContext& con
     VObject* box = method != 0 ? instantiate(VClassRegistry::classAt(coreClasses::Method)) : nullptr;
     if (box)
         store(box->attributes(), method);
-    return produceNew(box, at, registers, context);
+    return produce(Reference(box), at, registers, context);
 }
 
 u32 joinCharAndString(const Instruction* at, Registers registers, VExecutionContext& context)
@@ -104,7 +97,8 @@ u32 joinCharAndString(const Instruction* at, Registers registers, VExecutionCont
     const auto* string = static_cast<const VString*>(registers.object(at->c()));
     if (!string)
         return raiseNullReference(at, context, u"NULL STRING REFERENCE");
-    return produceNew(prepend(registers.get<char16_t>(at->b), *string), at, registers, context);
+    registers.set(at->a, Reference(prepend(registers.get<char16_t>(at->b), *string)));
+    return pollAndDispatch(at + 1, registers, context);
 }
 
 } // namespace handlers

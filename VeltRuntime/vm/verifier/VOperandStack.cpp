@@ -67,6 +67,7 @@ void VOperandStack::popOperands(std::size_t count)
 
 void VOperandStack::reset(const std::vector<ValueType>& types)
 {
+    isRearranging_ = false;
     popOperands(size());
     for (const ValueType& type : types)
         pushResult(type);
@@ -81,6 +82,7 @@ void VOperandStack::update(std::size_t depth, const VOperand& operand)
 
 InstructionOrigin VOperandStack::origin()
 {
+    isRearranging_ = false;
     u32 list = referenceLists_.empty() ? OperandReference::end : referenceLists_.back();
     while (referenceLists_.size() < size()) {
         const VOperand& operand = operands_[referenceLists_.size()];
@@ -91,6 +93,15 @@ InstructionOrigin VOperandStack::origin()
         referenceLists_.push_back(list);
     }
     return {bytecodeOffset, list};
+}
+
+/// No move or conversion polls, so a collection can find a thread only at the first of a run of them. A list for each
+/// of the others would make the cost of a call quadratic in the number of its arguments.
+InstructionOrigin VOperandStack::originOfRearrangement()
+{
+    const InstructionOrigin made = isRearranging_ ? InstructionOrigin{bytecodeOffset, OperandReference::end} : origin();
+    isRearranging_ = true;
+    return made;
 }
 
 void VOperandStack::produce(std::size_t count, const ValueType& type, Instruction instruction,
@@ -105,7 +116,9 @@ void VOperandStack::produce(std::size_t count, const ValueType& type, Instructio
 void VOperandStack::convert(std::size_t depth, const ValueType& type, Handler handler, u64 operand)
 {
     saveUsersOf(homeOf(depth), depth);
-    produceAt(depth, type, {handler, 0, registerOf(depth), operand});
+    const Instruction conversion{handler, homeOf(depth), registerOf(depth), operand};
+    code_.emitProducer(conversion, originOfRearrangement(), {});
+    update(depth, {type, false, homeOf(depth)});
 }
 
 void VOperandStack::produceAt(std::size_t depth, const ValueType& type, Instruction instruction)
@@ -150,9 +163,9 @@ void VOperandStack::moveHome(std::size_t first, std::size_t end)
 void VOperandStack::emitMove(Register destination, const VOperand& source)
 {
     if (source.isConstant)
-        emit({handlers::moveConstant, destination, 0, source.value});
+        code_.emit({handlers::moveConstant, destination, 0, source.value}, originOfRearrangement());
     else
-        emit({handlers::move, destination, static_cast<Register>(source.value)});
+        code_.emit({handlers::move, destination, static_cast<Register>(source.value)}, originOfRearrangement());
 }
 
 void VOperandStack::insert(std::size_t count, const VOperand& operand)

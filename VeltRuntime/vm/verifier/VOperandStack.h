@@ -46,7 +46,8 @@ public:
     void emit(const Instruction& instruction) { code_.emit(instruction, origin()); }
     /// Emits an instruction whose result replaces `count` operands. Its `a` is filled in here.
     void produce(std::size_t count, const ValueType& type, Instruction instruction, const BranchHandlers& branch = {});
-    /// The same for one whose result replaces the operand at this depth. `convert` hands it that operand in `b`.
+    /// The same for one whose result replaces the operand at this depth. `convert` hands it that operand in `b`, and
+    /// is for a handler that neither polls nor raises an exception.
     void produceAt(std::size_t depth, const ValueType& type, Instruction instruction);
     void convert(std::size_t depth, const ValueType& type, Handler handler, u64 operand = 0);
     /// Copies the top into a local. Operands that are the local's old value are saved, if anything will use them.
@@ -65,6 +66,7 @@ private:
     {
         return !operand.isConstant && operand.value >= routine_.firstOperand;
     }
+    InstructionOrigin originOfRearrangement();
     void push(const VOperand& operand);
     void update(std::size_t depth, const VOperand& operand);
     void emitMove(Register destination, const VOperand& source);
@@ -76,6 +78,8 @@ private:
     std::vector<VOperand> operands_;
     /// For the lowest operands, as far as they are unchanged: the list of references up to and including each.
     std::vector<u32> referenceLists_;
+    /// Whether the last instruction was a move or a conversion, and no label has come since.
+    bool isRearranging_ = false;
 };
 
 } // namespace velt
