@@ -21,19 +21,19 @@ std::string usesClass(const std::string& name)
 
 TEST_F(Loading, AsksTheHostForEachDocumentOnceAndDepthFirst)
 {
-    files = {{"site/Base.class", classNamed("Base", usesClass("Helper"))},
-             {"site/Helper.class", "\xEF\xBB\xBF" + classNamed("Helper", parentClass("Main"))},
-             {"site/I.class", interfaceNamed("I", usesClass("Helper"))}};
+    files = {{"site/Base.class", classNamed("Base", usesClass("Tool"))},
+             {"site/Tool.class", "\xEF\xBB\xBF" + classNamed("Tool", parentClass("Main"))},
+             {"site/I.class", interfaceNamed("I", usesClass("Tool"))}};
 
     const VClass* main =
         load(classNamed("Main", element("references", "<interface name='I' classId='2'/>") + parentClass("Base")));
 
     ASSERT_TRUE(main) << output;
-    EXPECT_THAT(requests, ElementsAre("site/Base.class", "site/Helper.class", "site/I.class", ""));
+    EXPECT_THAT(requests, ElementsAre("site/Base.class", "site/Tool.class", "site/I.class", ""));
     std::u16string loaded;
     for (const LoadedClass& entry : VClassRegistry::loadedClasses())
         loaded += entry.descriptor->name() + (entry.isFromDocument ? u" " : u"? ");
-    EXPECT_EQ(loaded, u"Main Base Helper I ");
+    EXPECT_EQ(loaded, u"Main Base Tool I ");
     EXPECT_TRUE(main->children().front()->asClass()->factory());
 }
 
