@@ -8,7 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const char* data, std::size_t size)
 }
 
 /// A program that asks for a huge array is to be told that memory has run out, which is no finding.
-VELT_EXPORT const char* __asan_default_options()
+VELT_EXPORT const char* __asan_default_options() // NOLINT(bugprone-reserved-identifier)
 {
     return "allocator_may_return_null=1:max_allocation_size_mb=256:malloc_context_size=2:quarantine_size_mb=16";
 }

@@ -11,7 +11,7 @@ namespace {
 /// Removes the text up to the first of the delimiters, and that delimiter too.
 std::string takeUntil(std::string_view& text, std::string_view delimiters)
 {
-    const std::string taken(text.substr(0, text.find_first_of(delimiters)));
+    std::string taken(text.substr(0, text.find_first_of(delimiters)));
     text.remove_prefix(std::min(taken.size() + 1, text.size()));
     return taken;
 }
@@ -37,7 +37,7 @@ void write(const Element& element, std::string& out)
 {
     out += '<' + element.name;
     for (const auto& [name, value] : element.attributes)
-        out += ' ' + name + "=\"" + value + '"';
+        out.append(" ").append(name).append("=\"").append(value).append("\"");
     if (element.children.empty() && element.text.empty()) {
         out += "/>\n";
         return;

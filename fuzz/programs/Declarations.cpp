@@ -21,14 +21,14 @@ std::string headingOf(const Method& method, const Type& cls)
         parameters.push_back(type->name + ' ' + parameterName(parameters.size()));
     const bool saysVirtual = method.isVirtual && method.owner == &cls && cls.kind == Type::Kind::Class;
     return std::string("public ") + (method.isStatic ? "static " : "") + (saysVirtual ? "virtual " : "") +
-           method.result->name + ' ' + method.name + '(' + joinedByCommas(parameters) + ')';
+           (cls.kind == Type::Kind::Class ? method.bodyResult : method.result)->name + ' ' + method.name + '(' +
+           joinedByCommas(parameters) + ')';
 }
 
 std::string namesOf(const std::vector<const Type*>& types)
 {
-    std::vector<std::string> names;
-    for (const Type* type : types)
-        names.push_back(type->name);
+    std::vector<std::string> names(types.size());
+    std::ranges::transform(types, names.begin(), &Type::name);
     return joinedByCommas(names);
 }
 
@@ -113,6 +113,10 @@ void Generator::declareMethod()
     Method method{newName("m"), owner ? owner : &main_, !owner, isVirtual, &someType(), {}};
     for (std::size_t count = choices_.below(4); count > 0; --count)
         method.parameters.push_back(&someType());
+    if (method.owner->kind == Kind::Interface && choices_.oneIn(2)) {
+        method.result = someType(Kind::Interface);
+        method.bodyResult = pick(types_, [&](const Type& type) { return type.descendsFrom(*method.result); });
+    }
     // There is no way to write the type of a method that returns an array.
     if (method.owner->kind == Kind::Class && method.result->kind != Kind::Array) {
         const std::string name =

@@ -11,7 +11,7 @@ Expression constant(std::string text, Value value)
     return {std::move(text), [value](Frame&) { return value; }};
 }
 
-Expression converting(std::string text, Expression operand, const Type& from, const Type& to)
+Expression converting(std::string text, const Expression& operand, const Type& from, const Type& to)
 {
     return {std::move(text), [=, &from, &to](Frame& frame) { return converted(operand(frame), from, to); }};
 }

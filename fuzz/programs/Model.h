@@ -119,6 +119,8 @@ struct Method {
     bool isVirtual;
     const Type* result;
     std::vector<const Type*> parameters;
+    /// What the bodies return. For a method of an interface it may be a subtype of the result.
+    const Type* bodyResult = result;
     const Type* referenceType = nullptr;
     std::map<const Type*, Statement> bodies{};
 };

@@ -8,9 +8,8 @@ constexpr std::size_t deepestCall = 20;
 
 std::string listOf(const std::vector<Expression>& expressions)
 {
-    std::vector<std::string> texts;
-    for (const Expression& expression : expressions)
-        texts.push_back(expression.text);
+    std::vector<std::string> texts(expressions.size());
+    std::ranges::transform(expressions, texts.begin(), &Expression::text);
     return joinedByCommas(texts);
 }
 
@@ -109,9 +108,12 @@ Expression Generator::receiver(const Type& owner)
 
 Expression Generator::call(const Method& method)
 {
-    const bool isOwn = scope_.self && scope_.self->descendsFrom(*method.owner) && choices_.oneIn(2);
+    // Called through a class, such a method would not have the type that was asked for.
+    const bool isNarrowed = method.bodyResult != method.result;
+    const bool isOwn = !isNarrowed && scope_.self && scope_.self->descendsFrom(*method.owner) && choices_.oneIn(2);
     const Expression self = method.isStatic ? Expression{"Main", {}}
                             : isOwn         ? valueOf(local("this"))
+                            : isNarrowed    ? expression(*method.owner)
                                             : receiver(*method.owner);
     Expressions arguments;
     for (const Type* type : method.parameters)

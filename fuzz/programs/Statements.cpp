@@ -193,8 +193,8 @@ Statement Generator::switchStatement()
     std::vector<Statement> sections;
     std::string text = "switch (" + key.text + (type.isInteger() ? " % 4 * " + std::to_string(stride) : "") + ") {\n";
     for (std::size_t count = 1 + choices_.below(4); count > 0; --count) {
-        std::string label = type.isInteger() ? std::to_string(choices_.below(4) * stride) : literal(type).text;
-        label = choices_.oneIn(4) ? "default" : "case " + label;
+        const std::string value = type.isInteger() ? std::to_string(choices_.below(4) * stride) : literal(type).text;
+        const std::string label = choices_.oneIn(4) ? "default" : "case " + value;
         if (std::ranges::count(labels, label) != 0)
             continue;
         labels.push_back(label);
@@ -217,7 +217,7 @@ Statement Generator::switchStatement()
 
 Statement Generator::returnStatement()
 {
-    const Expression value = fitting(*scope_.method->result);
+    const Expression value = fitting(*scope_.method->bodyResult);
     return {"return " + value.text + ";\n", [=](Frame& frame) {
                 frame.result = value(frame);
                 return Flow::Return;
