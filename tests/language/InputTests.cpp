@@ -107,6 +107,8 @@ TEST(DeepInput, NestedCallsAreCompiledOrRefusedPromptly)
                 StartsWith("VELT COMPILATION ERROR: UNABLE TO CREATE EXPRESSION FROM SYNTAX\n"));
     EXPECT_THAT(refusalOf(printingX("x = " + nested("f(", "1 2", ")", 200) + ";")),
                 StartsWith("VELT COMPILATION ERROR: MISSING CLOSING BRACKET FOR ARGUMENTS\n"));
+    EXPECT_THAT(refusalOf(printingX(repeated("x = 5 = ", 200) + "1;")),
+                StartsWith("VELT COMPILATION ERROR: MISSING SEMICOLON AT THE END OF A STATEMENT\n"));
 }
 
 TEST(DeepInput, NestingWithoutEndIsAnErrorAndNoCrash)

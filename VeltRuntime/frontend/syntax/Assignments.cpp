@@ -120,7 +120,9 @@ SyntaxPtr VSyntaxOperatorSubscript::createAssignment(Parser& parser, SyntaxPtr v
 SyntaxPtr parseAssignment(Parser& parser, SyntaxPtr target, std::u16string_view operatorText)
 {
     if (operatorText == u"=") {
-        const SyntaxPtr value = parseExpression(parser);
+        // Without an l-value this only looks for a fault to report. To read on would be to read `a = 5 = a = 5 ...`
+        // twice at each step.
+        const SyntaxPtr value = target->isLValue() ? parseExpression(parser) : parseUnary(parser, true);
         return value ? target->createAssignment(parser, value) : nullptr;
     }
     if (!target->isLValue())
