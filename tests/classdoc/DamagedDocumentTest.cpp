@@ -73,19 +73,19 @@ TEST_F(DamagedDocument, InItsParents)
 
 TEST_F(DamagedDocument, InTheClassesThatItUses)
 {
-    expectRefusals(element("references", "%" + inVeltLang("<class name='String' classId='2'/>")),
-                   "ERROR ENCOUNTERED WHILE PARSING CLASS REFERENCES",
-                   {
-                       {"<namespace name='Lang'></namespace>", "UNRESOLVED GLOBAL NAMESPACE NAME"},
-                       {"<class name='Class1' classId='4'/>", "INVALID CLASS ID DETECTED FOR REFERENCED CLASSES"},
-                       {"<class name='Class1' classId='10002'/>",
-                        "CLASS ID VALUE ALREADY HAS AN ASSOCIATED BASE CLASS POINTER"},
-                       {"<class name='Class1' classId='0x3'/>", "INVALID HEXADECIMAL STRING FOR XML CLASS ID ATTRIBUTE"},
-                       {"<class name='Class1'/>", "MISSING CLASS ID ATTRIBUTE FOR A \"CLASS\" ELEMENT"},
-                       {"<primitive name='int' classId='3'/>", "INVALID CONTEXT DETECTED FOR A \"PRIMITIVE\" ELEMENT"},
-                       {"<method methodId='0' name='f'/>", "INVALID CONTEXT DETECTED FOR A \"METHOD\" ELEMENT"},
-                       {"<interface name='I'></interface>", "UNDEFINED REFERENCES COMPLEX ELEMENT NAME"},
-                   });
+    expectRefusals(
+        element("references", "%" + inVeltLang("<class name='String' classId='2'/>")),
+        "ERROR ENCOUNTERED WHILE PARSING CLASS REFERENCES",
+        {
+            {"<namespace name='Lang'></namespace>", "UNRESOLVED GLOBAL NAMESPACE NAME"},
+            {"<class name='Class1' classId='4'/>", "INVALID CLASS ID DETECTED FOR REFERENCED CLASSES"},
+            {"<class name='Class1' classId='10002'/>", "CLASS ID VALUE ALREADY HAS AN ASSOCIATED BASE CLASS POINTER"},
+            {"<class name='Class1' classId='0x3'/>", "INVALID HEXADECIMAL STRING FOR XML CLASS ID ATTRIBUTE"},
+            {"<class name='Class1'/>", "MISSING CLASS ID ATTRIBUTE FOR A \"CLASS\" ELEMENT"},
+            {"<primitive name='int' classId='3'/>", "INVALID CONTEXT DETECTED FOR A \"PRIMITIVE\" ELEMENT"},
+            {"<method methodId='0' name='f'/>", "INVALID CONTEXT DETECTED FOR A \"METHOD\" ELEMENT"},
+            {"<interface name='I'></interface>", "UNDEFINED REFERENCES COMPLEX ELEMENT NAME"},
+        });
 }
 
 TEST_F(DamagedDocument, InTheMembersThatItUses)
@@ -98,7 +98,8 @@ TEST_F(DamagedDocument, InTheMembersThatItUses)
         element("references", "<class name='Used' classId='2'>%</class>"),
         "ERROR ENCOUNTERED WHILE PARSING THE REMAINING CLASS REFERENCES",
         {
-            {"<attribute attrId='0' access='public' name='b' classId='2'/>", "UNRESOLVED \"ATTRIBUTE\" ELEMENT REFERENCED"},
+            {"<attribute attrId='0' access='public' name='b' classId='2'/>",
+             "UNRESOLVED \"ATTRIBUTE\" ELEMENT REFERENCED"},
             {"<attribute attrId='0' access='public' attrType='Static' name='a' classId='2'/>",
              "INVALID ATTRIBUTE TYPE ENCOUNTERED FOR REFERENCED ATTRIBUTE"},
             {"<attribute attrId='0' access='private' name='a' classId='1'/>", "INVALID TYPE FOR REFERENCED ATTRIBUTE"},
@@ -115,7 +116,8 @@ TEST_F(DamagedDocument, InItsStringsAndAttributes)
 {
     expectBodyRefusals(element("stringPool", "%"), {{"<string></string>", "INVALID STRING POOL CONSTANT DETECTED"}});
     expectBodyRefusals(
-        element("attributes", "<attribute attrId='0' access='public' name='a' classId='2'/><attribute access='public' %"),
+        element("attributes",
+                "<attribute attrId='0' access='public' name='a' classId='2'/><attribute access='public' %"),
         {
             {"attrId='10000' name='b' classId='2'/>", "DUPLICATE ATTRIBUTE ID FOR AN \"attribute\" ELEMENT"},
             {"attrId='1' name='a' classId='2'/>", "NULL NEW ATTRIBUTE POINTER"},
@@ -203,7 +205,8 @@ TEST_F(DamagedDocument, InAMethodsCode)
                        {"f90000", "NULL SWITCH MAP POINTER ENCOUNTERED"},
                    });
     // The operand of this OP_PUSH_U32 looks like the opcode again.
-    expectRefusals(methodWith(element("bytecode", "404040404014") + element("typeConstants", "<typeConstant %/>")), context,
+    expectRefusals(methodWith(element("bytecode", "404040404014") + element("typeConstants", "<typeConstant %/>")),
+                   context,
                    {
                        {"offset='1' classId='1'", "INVALID OFFSET FOR A TYPE CONSTANT"},
                        {"offset='5' classId='1'", "INVALID OFFSET FOR A TYPE CONSTANT"},

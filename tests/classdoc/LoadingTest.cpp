@@ -64,7 +64,8 @@ TEST_F(Loading, RefusesANameThatIsNoIdentifierBeforeAskingForAFile)
 {
     int count = 0;
     for (const char* name : {"../x", "/x", "a.b", "", "1a", "x&#0;", "é"})
-        expectRefusal(classNamed("Main" + std::to_string(++count), usesClass(name)), {"CLASS NAME IS NOT AN IDENTIFIER"});
+        expectRefusal(classNamed("Main" + std::to_string(++count), usesClass(name)),
+                      {"CLASS NAME IS NOT AN IDENTIFIER"});
     expectRefusal(classNamed("../Main"), {"CLASS NAME IS NOT AN IDENTIFIER"});
     EXPECT_THAT(requests, testing::IsEmpty());
 }
@@ -89,9 +90,10 @@ TEST_F(Loading, ADocumentCannotGiveCodeToAMethodOfAnotherClass)
     const std::string method = "<method methodId='0' name='f'><bytecode>14</bytecode></method>";
     files = {{"site/Victim.class", classNamed("Victim", element("methods", method))}};
 
-    expectRefusal(classNamed("Main", element("references", "<class name='Victim'><method methodId='0' name='f'/></class>") +
-                                         element("methods", method)),
-                  {"NULL POINTER TO A CODED METHOD"});
+    expectRefusal(
+        classNamed("Main", element("references", "<class name='Victim'><method methodId='0' name='f'/></class>") +
+                               element("methods", method)),
+        {"NULL POINTER TO A CODED METHOD"});
 }
 
 TEST_F(Loading, RefusesParentsThatFormACycle)
@@ -112,9 +114,11 @@ TEST_F(Loading, RefusesParentsThatFormACycle)
 
 TEST_F(Loading, AMethodOverridesThatOfAParentWhoseDocumentComesLater)
 {
-    files = {{"site/Base.class", classNamed("Base", element("methods", "<method methodId='0' usage='virtual' name='f'/>"))}};
+    files = {
+        {"site/Base.class", classNamed("Base", element("methods", "<method methodId='0' usage='virtual' name='f'/>"))}};
 
-    const VClass* main = load(classNamed("Main", parentClass("Base") + element("methods", "<method methodId='0' name='f'/>")));
+    const VClass* main =
+        load(classNamed("Main", parentClass("Base") + element("methods", "<method methodId='0' name='f'/>")));
 
     ASSERT_TRUE(main) << output;
     EXPECT_EQ(main->vTable().back(), main->methods().front().get());
@@ -137,7 +141,8 @@ TEST_F(Loading, AChainOfDocumentsCostsNoNativeStack)
 
 TEST_F(Loading, DeepNestingIsRefusedOrCostsNoNativeStack)
 {
-    const auto nested = [](const std::string& opening, const std::string& inner, const std::string& closing, int depth) {
+    const auto nested = [](const std::string& opening, const std::string& inner, const std::string& closing,
+                           int depth) {
         std::string before, after;
         for (int level = 0; level < depth; ++level) {
             before += opening;
@@ -152,8 +157,8 @@ TEST_F(Loading, DeepNestingIsRefusedOrCostsNoNativeStack)
         return method(element("returnType", nested("<array>", "<type classId='1'/>", "</array>", depth)));
     };
     const std::string range = " startIndex='0' endIndex='0'";
-    const std::string handlers = nested("<exHandler><tryBlock" + range + ">", "",
-                                        "</tryBlock><finallyBlock" + range + "/></exHandler>", 20'000);
+    const std::string handlers =
+        nested("<exHandler><tryBlock" + range + ">", "", "</tryBlock><finallyBlock" + range + "/></exHandler>", 20'000);
 
     EXPECT_TRUE(load(classNamed("A", nested("<references>", "", "</references>", 100'000))));
     expectRefusal(classNamed("B", arrays(2'000)), {"TYPE IS NESTED TOO DEEPLY"});

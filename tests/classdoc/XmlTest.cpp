@@ -66,7 +66,7 @@ TEST(XmlDialect, RefusesEverythingElse)
     const std::string_view forTheirMarkup[] = {"<!DOCTYPE a>", "<?foo?>",  "<r><![CDATA[x]]></r>",
                                                "<!-- a",       "<!-->",    "\n<?xml version=\"1.0\"?>",
                                                "<?xml>",       "<r></r>>", "<?xml?><?xml?>"};
-    const std::string_view forTheirStructure[] = {"",        " \n",     "<r/>",    "<r>text</r>",    "<r><e/>text</r>",
+    const std::string_view forTheirStructure[] = {"",        " \n",     "<r/>",     "<r>text</r>",    "<r><e/>text</r>",
                                                   "<r><e/>", "<r></R>", "x<r></r>", "<r></r><r></r>", "<r></r></r>"};
     for (const auto& texts : {std::span<const std::string_view>(forTheirTags), {forTheirMarkup}, {forTheirStructure}})
         for (const std::string_view text : texts)
