@@ -12,8 +12,13 @@ namespace {
 // What stays free for reporting the error, and for whatever is called between two checks.
 constexpr std::size_t reserve = std::size_t{256} << 10;
 
+#ifdef __SANITIZE_THREAD__
+// ThreadSanitizer can follow only 65535 frames.
+constexpr std::size_t mostUsed = std::size_t{1} << 20;
+#else
 // A stack without a limit must not be allowed to take the machine's memory.
 constexpr std::size_t mostUsed = std::size_t{256} << 20;
+#endif
 
 std::uintptr_t findLowWaterMark()
 {

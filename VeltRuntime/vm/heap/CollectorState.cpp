@@ -71,6 +71,7 @@ bool Collector::collect()
 
 void Collector::takeSnapshot(const World::Mutators& mutators)
 {
+    const Pacer::Clock::time_point start = Pacer::Clock::now();
     attempt([&] {
         const std::lock_guard lock(mutex_);
         for (Mutator* mutator : mutators) {
@@ -87,7 +88,7 @@ void Collector::takeSnapshot(const World::Mutators& mutators)
         VClassRegistry::forEachStaticObject([this](VObject* object) { unvisited_.push_back(object); });
     });
     gcMarking = true;
-    pacer.noteSnapshot();
+    pacer.noteSnapshot(Pacer::Clock::now() - start);
 }
 
 void Collector::markReachableObjects()

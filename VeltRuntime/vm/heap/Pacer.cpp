@@ -1,7 +1,6 @@
 #include "vm/heap/Pacer.h"
 
 #include <algorithm>
-#include <chrono>
 
 namespace velt {
 
@@ -34,8 +33,9 @@ void Pacer::waitForCollector()
 
 bool Pacer::waitUntilDue()
 {
-    // Even a collector that never rests lets the program run a few instructions between two collections.
-    constexpr std::chrono::microseconds breath{50};
+    // Even a collector that never rests lets the program run a few instructions between two collections, and for as
+    // long as it was held up: a deep stack would otherwise be read again for every few frames that it gains.
+    const Clock::duration breath = std::max<Clock::duration>(std::chrono::microseconds(50), lastPause_);
 
     std::unique_lock lock(mutex_);
     const auto isCalledFor = [this] { return isDue() || !isRunning_; };
@@ -46,8 +46,9 @@ bool Pacer::waitUntilDue()
     return isRunning_;
 }
 
-void Pacer::noteSnapshot()
+void Pacer::noteSnapshot(Clock::duration pause)
 {
+    lastPause_ = pause;
     allocated_ = 0;
     announceChange();
 }

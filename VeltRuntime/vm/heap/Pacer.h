@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -9,6 +10,8 @@ namespace velt {
 
 class Pacer {
 public:
+    using Clock = std::chrono::steady_clock;
+
     void start(bool neverRests);
     void stop();
 
@@ -18,7 +21,7 @@ public:
 
     /// For the collector's thread. False once it is to stop.
     bool waitUntilDue();
-    void noteSnapshot();
+    void noteSnapshot(Clock::duration pause);
     void noteLiveBytes(std::size_t bytes);
 
     std::size_t allocatedSinceSnapshot() const { return allocated_; }
@@ -37,6 +40,7 @@ private:
     std::atomic<std::size_t> allocated_ = 0;
     std::atomic<std::size_t> budget_ = leastBudget;
     std::atomic<bool> isRunning_ = false;
+    std::atomic<Clock::duration> lastPause_{};
     bool neverRests_ = false;
 };
 

@@ -45,9 +45,6 @@ u64 bitsOf(VObject* object)
 /// Calls a `String (static)(int, String, long)`, whose reference lies between two values.
 VObject* callBack(u32 methodValue, VObject* text)
 {
-    // An endless recursion must fill the stack in fewer than 65536 frames, which is all that ThreadSanitizer can
-    // follow.
-    [[maybe_unused]] volatile u8 ballast[2048] = {};
     VMethodAbstract* method = methodOfValue(methodValue);
     u8* block = libManager->allocateFrame(method);
     store<i32>(block, 7);
