@@ -91,7 +91,7 @@ Ending bringInAndRun(bool bringIn(std::string_view), std::string_view text, Time
         reportFinding("the runtime does not start", VELT_FUZZ_HOME);
     if (!guarded([&] { return bringIn(text); }))
         return Ending::Refused;
-    if (!guarded(prepareProgram))
+    if (!guarded([] { return prepareProgram(Extent::Whole); }))
         return Ending::FailedVerification;
     runMain(scheduler, limit);
     return Ending::Ran;

@@ -58,8 +58,11 @@ std::optional<std::u16string> decisionsFor(const VMethodBytecode& method, bool u
 
 } // namespace
 
-bool prepareProgram()
+bool prepareProgram(Extent extent)
 {
+    if (extent == Extent::Whole)
+        program.signatures.noteAllResults();
+
     // A call names its callee's routine, so all of them exist before the first is filled in.
     const std::vector<VMethodBytecode*> methods = unpreparedMethods();
     const std::size_t first = program.routines.size();

@@ -3,8 +3,11 @@
 
 namespace velt {
 
+/// Whether further classes may be loaded later, as a host of applets can do. They could override any virtual method.
+enum class Extent { Open, Whole };
+
 /// Prepares the methods that are not prepared yet. Their classes must be finished. A refusal is printed.
-bool prepareProgram();
+bool prepareProgram(Extent extent);
 /// Goes with the deletion of the classes.
 void releaseProgram();
 

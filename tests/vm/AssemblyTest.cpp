@@ -114,7 +114,7 @@ AssemblyTest::Result AssemblyTest::run()
 {
     Result result{STEP_FATAL, 0, {}};
     result.output = outputOf([&] {
-        if (prepareProgram())
+        if (prepareProgram(Extent::Whole))
             result.status = VExecutionContext::current()->invoke(*classNamed("Test").methodsNamed(u"run")[0], nullptr,
                                                                  nullptr, &result.value);
     });

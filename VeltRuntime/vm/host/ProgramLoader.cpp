@@ -36,7 +36,7 @@ bool compileApplication(std::u16string_view fileName)
     VSourceUnit unit;
     if (!readSource(unit, fileName))
         return runtimeError(u"ERROR ENCOUNTERED WHILE LOADING VELT SOURCE FROM SPECIFIED FILENAME");
-    if (!unit.compile() || !prepareProgram())
+    if (!unit.compile() || !prepareProgram(Extent::Whole))
         return runtimeError(u"ERROR ENCOUNTERED WHILE COMPILING VELT SOURCE CHARS");
     return true;
 }
@@ -60,7 +60,7 @@ bool compileApplet(VFileReader reader, std::span<const u8> content)
 {
     VSourceUnit unit;
     unit.sourceChars().loadUtf8(content);
-    if (!unit.compile() || !prepareProgram())
+    if (!unit.compile() || !prepareProgram(Extent::Open))
         return runtimeError(u"ERROR ENCOUNTERED WHILE COMPILING APPLET SOURCE CHARS");
     u32 size = 0;
     const MallocBuffer ignored(reader(u"", &size));
@@ -73,7 +73,7 @@ bool loadAppletDocuments(VFileReader reader, std::u16string_view fileName, std::
     text.loadUtf8(content);
     std::u16string directory;
     appendDirectoryPart(fileName, directory);
-    if (!loadXmlApplication(text, directory, reader) || !prepareProgram())
+    if (!loadXmlApplication(text, directory, reader) || !prepareProgram(Extent::Open))
         return runtimeError(u"UNABLE TO LOAD VELT XML CONTROL");
     return true;
 }
@@ -94,7 +94,7 @@ bool loadApplicationFile(std::u16string_view fileName)
     const std::optional<FileKind> kind = kindOf(fileName);
     if (kind == FileKind::Source && !compileApplication(fileName))
         return runtimeError(u"UNABLE TO LOAD VELT SOURCE CODE APPLICATION");
-    if (kind == FileKind::ClassDocument && !(loadXmlApplicationFile(fileName) && prepareProgram()))
+    if (kind == FileKind::ClassDocument && !(loadXmlApplicationFile(fileName) && prepareProgram(Extent::Whole)))
         return runtimeError(u"UNABLE TO LOAD VELT XML APPLICATION");
     return kind.has_value();
 }

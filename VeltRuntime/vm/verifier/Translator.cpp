@@ -24,10 +24,9 @@ u32 Signatures::numberOf(const VType& methodType)
     return numbers_.try_emplace(std::move(key), static_cast<u32>(numbers_.size() + 1)).first->second;
 }
 
-bool Signatures::hasUniformResult(const VMethodAbstract& method)
+void Signatures::noteAllResults()
 {
-    const bool isFirstCall = resultsByName_.empty();
-    for (u32 index = 1; isFirstCall && VClassRegistry::methodAt(index); ++index) {
+    for (u32 index = 1; VClassRegistry::methodAt(index); ++index) {
         const VMethodAbstract& other = *VClassRegistry::methodAt(index);
         if (!other.isVirtual())
             continue;
@@ -35,7 +34,12 @@ bool Signatures::hasUniformResult(const VMethodAbstract& method)
         if (result != other.type().classId() || asLibraryMethod(other))
             result.reset();
     }
-    return resultsByName_[method.name()].has_value();
+}
+
+bool Signatures::hasUniformResult(const VMethodAbstract& method) const
+{
+    const auto found = resultsByName_.find(method.name());
+    return found != resultsByName_.end() && found->second.has_value();
 }
 
 void Translator::translate(Routine& routine, Signatures& signatures, const Options& options)

@@ -15,8 +15,10 @@ class Signatures {
 public:
     /// Lets a call through a method reference compare two signatures at once.
     u32 numberOf(const VType& methodType);
-    /// Whether every override is verified bytecode that returns the very same type.
-    bool hasUniformResult(const VMethodAbstract& method);
+    /// For a program to which no class will be added.
+    void noteAllResults();
+    /// Whether every override is known to be verified bytecode that returns the very same type.
+    bool hasUniformResult(const VMethodAbstract& method) const;
 
 private:
     /// For the name of each virtual method, the class that all of them return, if there is one.
