@@ -5,6 +5,12 @@
 namespace velt {
 namespace {
 
+[[gnu::always_inline]] inline u32 leave(VExecutionContext& context)
+{
+    const VFrame& caller = context.popFrame();
+    return dispatch(caller.position + 1, Registers{caller.registers}, context);
+}
+
 bool fitsSite(const VMethodAbstract& method, const VType& expected)
 {
     const VTypeList& types = *expected.getParameterTypes();
@@ -170,6 +176,23 @@ Handler nativeCallFor(const VMethodLibrary& method)
     if (method.type().isVoid())
         return inPlace(nullptr);
     return method.type().isReference() ? inPlace(Reference()) : forWidth(method.type().getValueSize(), inPlace);
+}
+
+u32 returnVoid(const Instruction*, Registers, VExecutionContext& context)
+{
+    return leave(context);
+}
+
+u32 returnValue(const Instruction* at, Registers registers, VExecutionContext& context)
+{
+    registers.set(0, registers.get<u64>(at->b));
+    return leave(context);
+}
+
+u32 returnConstant(const Instruction* at, Registers registers, VExecutionContext& context)
+{
+    registers.set(0, at->wide);
+    return leave(context);
 }
 
 u32 missingReturn(const Instruction*, Registers, VExecutionContext& context)

@@ -53,12 +53,6 @@ inline constexpr const char16_t* nullReceiver = u"NULL CURRENT OBJECT";
     return entry ? pollAndDispatch(entry, calleeRegisters, context) : reportStackOverflow();
 }
 
-[[gnu::always_inline]] inline u32 leave(VExecutionContext& context)
-{
-    const VFrame& caller = context.popFrame();
-    return dispatch(caller.position + 1, Registers{caller.registers}, context);
-}
-
 /// For a method of any kind whose receiver and arguments have been checked.
 u32 callAny(const VMethodAbstract& method, const Instruction* at, Registers registers, VExecutionContext& context);
 
@@ -102,36 +96,16 @@ u32 callReference(const Instruction* at, Registers registers, VExecutionContext&
 /// The handler that calls this method, which is also the instruction's operand.
 Handler nativeCallFor(const VMethodLibrary& method);
 
-struct ReturnVoid {
-    VELT_STEP { return leave(context); }
-};
-
-/// Returns register b.
-struct ReturnValue {
-    VELT_STEP
-    {
-        registers.set(0, registers.get<u64>(at->b));
-        return leave(context);
-    }
-};
-
-struct ReturnConstant {
-    VELT_STEP
-    {
-        registers.set(0, at->wide);
-        return leave(context);
-    }
-};
-
+u32 returnVoid(const Instruction* at, Registers registers, VExecutionContext& context);
+/// Returns register b, or the constant.
+u32 returnValue(const Instruction* at, Registers registers, VExecutionContext& context);
+u32 returnConstant(const Instruction* at, Registers registers, VExecutionContext& context);
 /// The end of a method that owes a result.
 u32 missingReturn(const Instruction* at, Registers registers, VExecutionContext& context);
 
 inline constexpr Handler callStaticMethod = single<CallStaticMethod>;
 inline constexpr Handler callMethod = single<CallMethod>;
 inline constexpr Handler callVirtual = single<CallVirtual>;
-inline constexpr Handler returnVoid = single<ReturnVoid>;
-inline constexpr Handler returnValue = single<ReturnValue>;
-inline constexpr Handler returnConstant = single<ReturnConstant>;
 
 } // namespace handlers
 } // namespace velt

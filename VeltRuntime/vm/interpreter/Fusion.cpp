@@ -53,15 +53,14 @@ using Leading = decltype(Steps<Move, MoveConstant, AllocatePlain, LoadAttribute<
                          Steps<Compute<BitAnd, u32, ConstantRight>, Compute<Remainder, i32, ConstantRight>>() +
                          Steps<Transform<Increment, u32>, Transform<Decrement, u32>, Transform<Convert<i64>, i32>>());
 
-/// These leave, or may leave, the straight line, so they only end a pair.
-using Closing =
-    decltype(inBothForms<Branch, i32, Less, LessOrEqual, Greater, GreaterOrEqual> +
-             inBothForms<Branch, u32, Equal, NotEqual> +
-             Steps<Branch<Equal, u8, ConstantRight>, Branch<NotEqual, u8, ConstantRight>,
-                   Branch<Less, u32, TwoRegisters>>() +
-             Steps<Branch<NullTest<true>, Reference, ConstantRight>,
-                   Branch<NullTest<false>, Reference, ConstantRight>>() +
-             Steps<Jump, SwitchDense, CallStaticMethod, CallMethod, CallVirtual, ReturnVoid, ReturnValue>());
+/// These leave, or may leave, the straight line, so they only end a pair. A return measures faster by itself.
+using Closing = decltype(inBothForms<Branch, i32, Less, LessOrEqual, Greater, GreaterOrEqual> +
+                         inBothForms<Branch, u32, Equal, NotEqual> +
+                         Steps<Branch<Equal, u8, ConstantRight>, Branch<NotEqual, u8, ConstantRight>,
+                               Branch<Less, u32, TwoRegisters>>() +
+                         Steps<Branch<NullTest<true>, Reference, ConstantRight>,
+                               Branch<NullTest<false>, Reference, ConstantRight>>() +
+                         Steps<Jump, SwitchDense, CallStaticMethod, CallMethod, CallVirtual>());
 
 #else
 
