@@ -36,7 +36,7 @@ void Collector::startThread()
 void Collector::collectorThreadMain()
 {
     while (pacer.waitUntilDue())
-        attempt([this] { collect(); });
+        attempt([this] { collectBesideProgram(); });
 }
 
 void Collector::stopThread()
@@ -49,9 +49,28 @@ void Collector::stopThread()
 bool Collector::collect()
 {
     const std::lock_guard lock(collectionMutex);
+    beginCollection();
+    return finishSweep() != 0 || !gcObjects_.empty();
+}
+
+// A small heap fits in the program's caches. Sweeping it from here would move every cell to this core and back, which
+// costs the program more than it does to sweep each block as it needs one.
+void Collector::collectBesideProgram()
+{
+    const std::lock_guard lock(collectionMutex);
+    beginCollection();
+    // The blocks of several threads wander between cores anyway, and large buffers must not wait for their release.
+    if (!pacer.isHeapSmall() || threadsShareHeap || externalBytes > pacer.budget() / 2)
+        finishSweep();
+}
+
+void Collector::beginCollection()
+{
+    if (isSweepOpen_)
+        finishSweep();
     isMarkingComplete_ = true;
     world.pause([this](const World::Mutators& mutators) { takeSnapshot(mutators); });
-    const std::size_t rootBytes = unvisited_.size() * sizeof(Reference);
+    rootBytes_ = unvisited_.size() * sizeof(Reference);
 
     attempt([this] {
         markReachableObjects();
@@ -59,14 +78,20 @@ bool Collector::collect()
             markReachableObjects();
     });
     world.pause([this](const World::Mutators& mutators) { finishMarking(mutators); });
-    const std::size_t bornMarked = pacer.allocatedSinceSnapshot();
-
-    const std::size_t cellBytes = blocks.finishSweep();
+    bornMarkedBytes_ = pacer.allocatedSinceSnapshot();
+    isSweepOpen_ = true;
     sweepRegistry();
-    const std::size_t kept = cellBytes + gcObjects_.size() * registeredObjectBytes + externalBytes + rootBytes;
-    pacer.noteLiveBytes(kept - std::min(kept, bornMarked));
+}
+
+std::size_t Collector::finishSweep()
+{
+    const std::size_t cellBytes = blocks.finishSweep();
+    isSweepOpen_ = false;
+    // What has been allocated since the snapshot has yet to show that it lives.
+    const std::size_t kept = cellBytes + gcObjects_.size() * registeredObjectBytes + externalBytes + rootBytes_;
+    pacer.noteLiveBytes(kept - std::min(kept, bornMarkedBytes_));
     blocks.trim(2 * pacer.budget());
-    return cellBytes != 0 || !gcObjects_.empty();
+    return cellBytes;
 }
 
 void Collector::takeSnapshot(const World::Mutators& mutators)

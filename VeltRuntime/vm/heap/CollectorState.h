@@ -48,6 +48,11 @@ public:
 
 private:
     void collectorThreadMain();
+    void collectBesideProgram();
+    /// All of a collection but the sweep of the blocks.
+    void beginCollection();
+    /// Sweeps the blocks that are left, and sets the pace. Gives the bytes of the cells that have survived.
+    std::size_t finishSweep();
     void takeSnapshot(const World::Mutators& mutators);
     void markReachableObjects();
     bool takeQueuedWrites();
@@ -64,6 +69,9 @@ private:
     Objects gcObjects_;
     Objects unvisited_;
     bool isMarkingComplete_ = true;
+    bool isSweepOpen_ = false;
+    std::size_t rootBytes_ = 0;
+    std::size_t bornMarkedBytes_ = 0;
 
     // These are what the program hands in.
     std::mutex mutex_;

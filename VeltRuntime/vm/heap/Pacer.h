@@ -27,6 +27,7 @@ public:
     std::size_t allocatedSinceSnapshot() const { return allocated_; }
     /// How much the program may allocate before the next collection.
     std::size_t budget() const { return budget_; }
+    bool isHeapSmall() const { return budget_ <= 2 * leastBudget; }
 
 private:
     static constexpr std::size_t leastBudget = std::size_t{4} << 20;
