@@ -115,7 +115,7 @@ std::optional<std::string> Registry::text() const
         for (const auto& [name, value] : values) {
             if (value.find('\n') != value.npos)
                 return std::nullopt;
-            text += name + '=' + value + '\n';
+            text.append(name).append("=").append(value).append("\n");
         }
     }
     return text;

@@ -156,6 +156,7 @@ void BindHost::advance()
 void BindHost::wait(const std::vector<int>& descriptors, std::chrono::milliseconds timeout)
 {
     std::vector<curl_waitfd> others;
+    others.reserve(descriptors.size());
     for (const int descriptor : descriptors)
         others.push_back({descriptor, CURL_WAIT_POLLIN, 0});
     curl_multi_poll(multi_.get(), others.data(), static_cast<unsigned>(others.size()),

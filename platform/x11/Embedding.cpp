@@ -15,7 +15,7 @@ std::vector<WindowId> childrenOf(const DisplayConnection& connection, WindowId w
     unsigned count = 0;
     if (!XQueryTree(connection.display(), window, &root, &parent, &children, &count))
         return {};
-    const std::vector<WindowId> ids(children, children + count);
+    std::vector<WindowId> ids(children, children + count);
     XFree(children);
     return ids;
 }

@@ -12,7 +12,7 @@ inline std::vector<XVisualInfo> matchingVisuals(Display* display, long mask, XVi
 {
     int count = 0;
     XVisualInfo* found = XGetVisualInfo(display, mask, &wanted, &count);
-    const std::vector<XVisualInfo> visuals(found, found + count);
+    std::vector<XVisualInfo> visuals(found, found + count);
     XFree(found);
     return visuals;
 }

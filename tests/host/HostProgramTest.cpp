@@ -11,9 +11,9 @@ namespace {
 
 TEST(RuntimeLibrary, ShowsOnlyItsExports)
 {
-    const ProcessResult symbols = runProcess(
-        {"nm", "--dynamic", "--defined-only", "--just-symbols", VELT_BUILD_DIRECTORY "/lib/libVeltRuntime.so"},
-        {.environment = {"LC_ALL=C"}});
+    const std::string library = VELT_BUILD_DIRECTORY "/lib/libVeltRuntime.so";
+    const ProcessResult symbols =
+        runProcess({"nm", "--dynamic", "--defined-only", "--just-symbols", library}, {.environment = {"LC_ALL=C"}});
     EXPECT_EQ(symbols.output, "callIdleCtl\ncallKeyDownCtl\ncallMouseButtonDownCtl\ncallMouseButtonUpCtl\n"
                               "callMouseMoveCtl\ncallPaintCtl\ncallSizeCtl\ncompileFile\ncreateApplet\ngetScheduler\n"
                               "initCompiler\ninitControl\nloadApplet\nonFocusEventCtl\nrunApplication\n"

@@ -113,7 +113,7 @@ std::string VirtualScreen::startServer()
     if ((server_ = fork()) == 0)
         becomeServer(ends[1], announcement.c_str());
     close(ends[1]);
-    const std::string number = readLine(ends[0]);
+    std::string number = readLine(ends[0]);
     close(ends[0]);
     return number;
 }

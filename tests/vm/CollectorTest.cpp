@@ -57,7 +57,7 @@ protected:
     /// Registers it as the interpreter would, which keeps nothing alive for the caller.
     static Watched registered()
     {
-        const Watched watched = unregistered();
+        Watched watched = unregistered();
         const HeapAccess heap;
         watched.object->registerWithGc();
         return watched;
