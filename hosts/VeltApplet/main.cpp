@@ -74,8 +74,10 @@ ExitStatus run(CommandLine arguments)
     const std::optional<platform::WindowId> control = arguments.size() == 2 ? parseHandle(arguments[0]) : std::nullopt;
     if (!control)
         return ExitStatus::WrongUsage;
-    // The watchdog has a connection of its own, so that it never takes the window's events off the wire.
-    const Connection connection = platform::DisplayConnection::open();
+    // The applet's window shares the connection that is never closed, since closing it would unload the OpenGL driver
+    // before the driver's own allocations are accounted for. The watchdog has a connection of its own, so that it
+    // never takes the window's events off the wire.
+    const Connection connection = platform::DisplayConnection::shared();
     const Connection watching = platform::DisplayConnection::open();
     if (!connection || !watching)
         return fail("VeltApplet: can't open the display");
