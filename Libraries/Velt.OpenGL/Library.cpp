@@ -26,13 +26,24 @@ bool neededClassesExist()
     return classOf<VMatrix3d>() && classOf<VMatrix4d>();
 }
 
+/// Null leaves nothing behind, so that a later pass may try again.
+VNamespace* createNamespace()
+{
+    VNamespace* library = libManager->findGlobalNamespace(u"Library");
+    if (!library || !libManager->getClass(libManager->classId_Object()))
+        return nullptr;
+    return libManager->createChildNamespace(library, u"OpenGL");
+}
+
 } // namespace
 
 VELT_EXPORT int loadNames()
 {
     if (!neededClassesExist())
         return askAgainLater;
-    VNamespace* openGL = libManager->createChildNamespace(libManager->findGlobalNamespace(u"Library"), u"OpenGL");
+    VNamespace* openGL = createNamespace();
+    if (!openGL)
+        return askAgainLater;
     const u32 object = libManager->classId_Object();
     libManager->createClass(openGL, u"GLObject", object, createObject<VGLObject>);
     libManager->createClass(openGL, u"GLUquadric", object, createObject<VGLUquadric>);
