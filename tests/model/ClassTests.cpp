@@ -214,5 +214,74 @@ TEST_F(Classes, NativeMethodsAreCheckedAndInvokedWithPackedArguments)
                   {"ILLEGAL CALL TO VALUE LIBRARY METHOD"});
 }
 
+TEST_F(Classes, InterfacesTakeOnlyAbstractMethodsAndFindTheirBlocksThroughEachParent)
+{
+    VInterface &first = newInterface(u"First"), &deep = newInterface(u"Deep"),
+               &second = newInterface(u"Second", {&deep});
+    for (const char16_t* name : {u"a", u"b", u"shared"})
+        addMethod(first, Abstract, name);
+    addMethod(deep, Abstract, u"c");
+    addMethod(second, Abstract, u"shared");
+    VInterface& both = newInterface(u"Both", {&first, &second});
+    addMethod(both, Abstract, u"shared");
+    addMethod(both, Abstract, u"fresh");
+
+    EXPECT_EQ(slotsOf(both), "First.a First.b Both.shared Deep.c Both.shared Both.fresh ");
+    EXPECT_EQ(both.interfaceOffset(second.classId()), 3u);
+    EXPECT_EQ(both.interfaceOffset(deep.classId()), 3u);
+    expectRefusal([&] { return addMethod(both, Abstract, u"a", voidId, {}, VAccess::Protected); },
+                  {"ACCESS SPECIFIERS MUST BE EQUAL WHEN OVERRIDING INHERITED ABSTRACT METHODS"});
+    expectRefusal([&] { return addMethod(both, Abstract, u"fresh"); },
+                  {"METHOD SIGNATURE ALREADY DEFINED IN SAME INTERFACE"});
+    expectRefusal([&] { return addMethod(both, Virtual, u"g"); },
+                  {"ATTEMPTED TO ADD AN IMPLEMENTED METHOD TO AN INTERFACE"});
+    expectRefusal([&] { return both.addAbstractMethod(VAccess::Private, makeType(voidId), u"h", {}); },
+                  {"ABSTRACT METHODS CANNOT BE PRIVATE"});
+    const u32 unrelated = newInterface(u"Unrelated").classId();
+    expectRefusal([&] { return both.interfaceOffset(unrelated) != 0; }, {"DESTINATION INTERFACE TYPE NOT ENCOUNTERED"});
+}
+
+TEST_F(Classes, PrimitivesTakeOnlyOperatorsThatTheCompilerEmitsInline)
+{
+    auto& primitive = static_cast<VPrimitive&>(VClassRegistry::at(intId));
+    const auto offer = [&](VMethodUsage usage, std::u16string_view name) {
+        return primitive.addMethod(
+            std::make_unique<VMethodBytecode>(primitive, VAccess::Public, usage, makeType(intId), name, VParamList()));
+    };
+    expectRefusal([&] { return offer(Static, u"operator-"); }, {"METHOD SIGNATURE ALREADY DEFINED IN SAME PRIMITIVE"});
+    expectRefusal([&] { return offer(Static, u"unused"); }, {"PRIMITIVES CAN ONLY HAVE INSTANCE METHODS"});
+    expectRefusal([&] { return offer(Instance, u"unused"); }, {"INVALID IMPLEMENTATION TYPE OF METHOD"});
+    expectRefusal([&] { return primitive.addUnaryOperator(u"*", intId, OP_CAST); }, {"INVALID OPERATOR"});
+    expectRefusal([&] { return primitive.addBinaryOperator(u"=", intId, intId, OP_CAST); }, {"INVALID OPERATOR"});
+
+    const auto* cast = dynamic_cast<const VMethodOpcode*>(primitive.findParameterlessMethod(u"operator(long)"));
+    ASSERT_TRUE(cast);
+    EXPECT_EQ(cast->type().classId(), longId);
+    EXPECT_EQ(cast->opcode(), OP_CAST);
+    EXPECT_EQ(cast->secondByte(), 0x57);
+}
+
+TEST_F(Classes, StaticValuesAreReadZeroExtendedOnlyFromIntegralsAndStrings)
+{
+    VClass& holder = newClass(u"Holder");
+    VAttribute* small = addAttribute(holder, shortId, u"small", VeltAttributeType::Static);
+    VAttribute* tiny = addAttribute(holder, sbyteId, u"tiny", VeltAttributeType::Static);
+    VAttribute* letter = addAttribute(holder, charId, u"letter", VeltAttributeType::Static);
+    VAttribute* text = addAttribute(holder, String, u"text", VeltAttributeType::Static);
+    VAttribute* own = addAttribute(holder, intId, u"own");
+    VClassRegistry::layoutAttributes();
+    ASSERT_TRUE(VClassRegistry::createStaticAttributeTables());
+    store<i16>(holder.staticMemory() + small->offset(), -2);
+    store<i8>(holder.staticMemory() + tiny->offset(), -1);
+
+    EXPECT_EQ(small->getStaticIntegralValue(), 65534u);
+    EXPECT_EQ(tiny->getStaticIntegralValue(), 255u);
+    expectRefusal([&] { return own->getStaticIntegralValue(); }, {"ATTRIBUTE IS NOT STATIC"});
+    expectRefusal([&] { return text->getStaticIntegralValue(); }, {"ATTRIBUTE IS NOT A PRIMITIVE"});
+    expectRefusal([&] { return letter->getStaticIntegralValue(); }, {"ATTRIBUTE IS NOT A PRIMITIVE INTEGRAL"});
+    expectRefusal([&] { return small->getStaticStringValue(); }, {"ATTRIBUTE IS NOT A REFERENCE"});
+    EXPECT_THROW(text->getStaticStringValue(), VRuntimeException);
+}
+
 } // namespace
 } // namespace velt::test
