@@ -127,6 +127,176 @@ TEST_P(Computes, TheExpectedBits)
 
 INSTANTIATE_TEST_SUITE_P(Instructions, Computes, testing::ValuesIn(computations));
 
+/// Code whose result lies in the low `width` bytes; what lies above them is not the instruction's business.
+struct Operation {
+    const char* code;
+    u64 expected;
+    u32 width;
+};
+
+constexpr u64 bits(float value)
+{
+    return std::bit_cast<u32>(value);
+}
+
+// Each operator of each primitive, at the edge of its width. The operands are pushed wider than the instruction reads
+// them, with other bits above, which it must ignore.
+const Operation operations[] = {
+    {"PUSH_U32 0x17f; PUSH_U32 0x201; ADD_SBYTE", 0x80, 1},
+    {"PUSH_U32 0x180; PUSH_U32 0x201; SUB_SBYTE", 0x7f, 1},
+    {"PUSH_U32 0x1f0; PUSH_U32 0x210; MUL_SBYTE", 0x00, 1},
+    {"PUSH_U32 0x107; PUSH_U32 0x2fe; DIV_SBYTE", 0xfd, 1},
+    {"PUSH_U32 0x1f9; PUSH_U32 0x202; REM_SBYTE", 0xff, 1},
+    {"PUSH_U32 0x180; PUSH_U32 0x2ff; REM_SBYTE", 0x00, 1},
+    {"PUSH_U32 0x1ff; PUSH_U32 0x201; LE_SBYTE", 1, 1},
+    {"PUSH_U32 0x1ff; PUSH_U32 0x201; GT_SBYTE", 0, 1},
+    {"PUSH_U32 0x1ff; PUSH_U32 0x2ff; GE_SBYTE", 1, 1},
+    {"PUSH_U32 0x1ff; PUSH_U32 0x2ff; EQ_SBYTE", 1, 1},
+    {"PUSH_U32 0x1ff; PUSH_U32 0x2ff; NE_SBYTE", 0, 1},
+    {"PUSH_U32 0x1ff; PUSH_U32 0x201; ADD_BYTE", 0x00, 1},
+    {"PUSH_U32 0x100; PUSH_U32 0x201; SUB_BYTE", 0xff, 1},
+    {"PUSH_U32 0x1c8; PUSH_U32 0x203; DIV_BYTE", 66, 1},
+    {"PUSH_U32 0x1c8; PUSH_U32 0x203; REM_BYTE", 2, 1},
+    {"PUSH_U32 0x1ff; PUSH_U32 0x201; GT_BYTE", 1, 1},
+    {"PUSH_U32 0x1ff; PUSH_U32 0x2ff; GE_BYTE", 1, 1},
+    {"PUSH_U32 0x1ff; PUSH_U32 0x201; LE_BYTE", 0, 1},
+    {"PUSH_U32 0x1ff; PUSH_U32 0x2ff; EQ_BYTE", 1, 1},
+    {"PUSH_U32 0x1ff; PUSH_U32 0x2fe; NE_BYTE", 1, 1},
+    {"PUSH_U32 0x102; PUSH_U32 0x201; EQ_BOOL", 0, 1},
+    {"PUSH_U32 0x101; PUSH_U32 0x201; NE_BOOL", 0, 1},
+    {"PUSH_U32 0x17fff; PUSH_U32 0x20001; ADD_SHORT", 0x8000, 2},
+    {"PUSH_U32 0x18000; PUSH_U32 0x20001; SUB_SHORT", 0x7fff, 2},
+    {"PUSH_U32 0x10100; PUSH_U32 0x20100; MUL_SHORT", 0, 2},
+    {"PUSH_U32 0x18000; PUSH_U32 0x2ffff; DIV_SHORT", 0x8000, 2},
+    {"PUSH_U32 0x1fff9; PUSH_U32 0x20002; REM_SHORT", 0xffff, 2},
+    {"PUSH_U32 0x1ffff; PUSH_U32 0x20001; LT_SHORT", 1, 2},
+    {"PUSH_U32 0x1ffff; PUSH_U32 0x2ffff; LE_SHORT", 1, 2},
+    {"PUSH_U32 0x1ffff; PUSH_U32 0x20001; GT_SHORT", 0, 2},
+    {"PUSH_U32 0x1ffff; PUSH_U32 0x20001; GE_SHORT", 0, 2},
+    {"PUSH_U32 0x1ffff; PUSH_U32 0x2ffff; EQ_SHORT", 1, 2},
+    {"PUSH_U32 0x1ffff; PUSH_U32 0x2ffff; NE_SHORT", 0, 2},
+    {"PUSH_U32 0x1ffff; PUSH_U32 0x20001; ADD_USHORT", 0, 2},
+    {"PUSH_U32 0x10000; PUSH_U32 0x20001; SUB_USHORT", 0xffff, 2},
+    {"PUSH_U32 0x1ffff; PUSH_U32 0x20002; DIV_USHORT", 0x7fff, 2},
+    {"PUSH_U32 0x1ffff; PUSH_U32 0x20002; REM_USHORT", 1, 2},
+    {"PUSH_U32 0x1ffff; PUSH_U32 0x20001; GT_USHORT", 1, 2},
+    {"PUSH_U32 0x1ffff; PUSH_U32 0x2ffff; GE_USHORT", 1, 2},
+    {"PUSH_U32 0x1ffff; PUSH_U32 0x20001; LT_USHORT", 0, 2},
+    {"PUSH_U32 0x1ffff; PUSH_U32 0x20001; LE_USHORT", 0, 2},
+    {"PUSH_U32 0x1ffff; PUSH_U32 0x2ffff; EQ_USHORT", 1, 2},
+    {"PUSH_U32 0x1ffff; PUSH_U32 0x2fffe; NE_USHORT", 1, 2},
+    {"PUSH_U64 0x100000000; PUSH_U64 0x200010000; MUL_INT", 0, 4},
+    {"PUSH_U64 0x1ffffffff; PUSH_U64 0x200000001; LT_INT", 1, 4},
+    {"PUSH_U64 0x1ffffffff; PUSH_U64 0x2ffffffff; LE_INT", 1, 4},
+    {"PUSH_U64 0x1ffffffff; PUSH_U64 0x200000001; GT_INT", 0, 4},
+    {"PUSH_U64 0x1ffffffff; PUSH_U64 0x200000001; GE_INT", 0, 4},
+    {"PUSH_U64 0x1ffffffff; PUSH_U64 0x2ffffffff; EQ_INT", 1, 4},
+    {"PUSH_U64 0x1ffffffff; PUSH_U64 0x2ffffffff; NE_INT", 0, 4},
+    {"PUSH_U64 0x1ffffffff; PUSH_U64 0x200000001; ADD_UINT", 0, 4},
+    {"PUSH_U64 0x180000000; PUSH_U64 0x200000002; MUL_UINT", 0, 4},
+    {"PUSH_U64 0x1ffffffff; PUSH_U64 0x20000000a; REM_UINT", 5, 4},
+    {"PUSH_U64 0x1ffffffff; PUSH_U64 0x200000001; GT_UINT", 1, 4},
+    {"PUSH_U64 0x1ffffffff; PUSH_U64 0x200000001; LT_UINT", 0, 4},
+    {"PUSH_U64 0x1ffffffff; PUSH_U64 0x2ffffffff; GE_UINT", 1, 4},
+    {"PUSH_U64 0x1ffffffff; PUSH_U64 0x200000001; LE_UINT", 0, 4},
+    {"PUSH_U64 0x1ffffffff; PUSH_U64 0x2ffffffff; EQ_UINT", 1, 4},
+    {"PUSH_U64 0x1ffffffff; PUSH_U64 0x2fffffffe; NE_UINT", 1, 4},
+    {"PUSH_U64 0x100000005; PUSH_U64 0x200000005; EQ_TYPE", 1, 4},
+    {"PUSH_U64 0x100000005; PUSH_U64 0x200000005; NE_TYPE", 0, 4},
+    {"PUSH_METHOD Test.five; PUSH_METHOD Test.five; EQ_METHOD", 1, 1},
+    {"PUSH_METHOD Test.five; PUSH_METHOD Test.three; NE_METHOD", 1, 1},
+    {"PUSH_U64 0x7fffffffffffffff; PUSH_U64 1; ADD_LONG", 0x8000000000000000, 8},
+    {"PUSH_U64 0x8000000000000000; PUSH_U64 1; SUB_LONG", 0x7fffffffffffffff, 8},
+    {"PUSH_U64 0x100000000; PUSH_U64 0x100000001; MUL_LONG", 0x100000000, 8},
+    {"PUSH_U64 0x8000000000000000; PUSH_U64 -1; DIV_LONG", 0x8000000000000000, 8},
+    {"PUSH_U64 -1; PUSH_U64 1; LT_LONG", 1, 8},
+    {"PUSH_U64 -1; PUSH_U64 -1; LE_LONG", 1, 8},
+    {"PUSH_U64 -1; PUSH_U64 1; GT_LONG", 0, 8},
+    {"PUSH_U64 -1; PUSH_U64 1; GE_LONG", 0, 8},
+    {"PUSH_U64 0x100000000; PUSH_U64 0; EQ_LONG", 0, 8},
+    {"PUSH_U64 0x100000000; PUSH_U64 0; NE_LONG", 1, 8},
+    {"PUSH_U64 -1; PUSH_U64 1; ADD_ULONG", 0, 8},
+    {"PUSH_U64 0; PUSH_U64 1; SUB_ULONG", ~u64{0}, 8},
+    {"PUSH_U64 0x100000001; PUSH_U64 0x100000001; MUL_ULONG", 0x200000001, 8},
+    {"PUSH_U64 -1; PUSH_U64 2; DIV_ULONG", 0x7fffffffffffffff, 8},
+    {"PUSH_U64 -1; PUSH_U64 10; REM_ULONG", 5, 8},
+    {"PUSH_U64 -1; PUSH_U64 1; GT_ULONG", 1, 8},
+    {"PUSH_U64 -1; PUSH_U64 -1; GE_ULONG", 1, 8},
+    {"PUSH_U64 -1; PUSH_U64 1; LT_ULONG", 0, 8},
+    {"PUSH_U64 -1; PUSH_U64 1; LE_ULONG", 0, 8},
+    {"PUSH_U64 0x100000000; PUSH_U64 0; EQ_ULONG", 0, 8},
+    {"PUSH_U64 0x100000000; PUSH_U64 0; NE_ULONG", 1, 8},
+    // A shift of up to 32 bits takes its count modulo 32; one of 64 bits takes the low half of the count whole.
+    {"PUSH_U32 0x10001; PUSH_U32 0x10; SHL 2", 0, 2},
+    {"PUSH_U32 0x10001; PUSH_U32 0x20; SHL 2", 1, 2},
+    {"PUSH_U64 0x180000000; PUSH_U64 0x120; SHR 4", 0x80000000, 4},
+    {"PUSH_U64 1; PUSH_U64 0x100000001; SHL 8", 2, 8},
+    {"PUSH_U64 -1; PUSH_U64 63; SHR 8", 1, 8},
+    {"PUSH_U64 -1; PUSH_U64 0x40; SHR 8", 0, 8},
+    // Floating operators round to nearest; every comparison but != fails with a NaN, and the zeros are equal.
+    {"PUSH_U32 1.5; PUSH_U32 0.25; ADD_FLOAT", bits(1.75f), 4},
+    {"PUSH_U32 16777216.0; PUSH_U32 1.0; ADD_FLOAT", bits(16777216.0f), 4},
+    {"PUSH_U32 1.5; PUSH_U32 0.25; SUB_FLOAT", bits(1.25f), 4},
+    {"PUSH_U32 1.5; PUSH_U32 -0.25; MUL_FLOAT", bits(-0.375f), 4},
+    {"PUSH_U32 0.0; PUSH_U32 -0.0; EQ_FLOAT", 1, 1},
+    {"PUSH_U32 0x7fc00000; DUP_32; EQ_FLOAT", 0, 1},
+    {"PUSH_U32 0x7fc00000; DUP_32; NE_FLOAT", 1, 1},
+    {"PUSH_U32 0x7fc00000; PUSH_U32 1.0; GT_FLOAT", 0, 1},
+    {"PUSH_U32 0x7fc00000; PUSH_U32 1.0; GE_FLOAT", 0, 1},
+    {"PUSH_U32 0x7fc00000; PUSH_U32 1.0; LT_FLOAT", 0, 1},
+    {"PUSH_U32 0x7fc00000; PUSH_U32 1.0; LE_FLOAT", 0, 1},
+    {"PUSH_U32 2.0; PUSH_U32 1.0; GE_FLOAT", 1, 1},
+    {"PUSH_U64 1.5; PUSH_U64 0.25; ADD_DOUBLE", bits(1.75), 8},
+    {"PUSH_U64 9007199254740992.0; PUSH_U64 1.0; ADD_DOUBLE", bits(9007199254740992.0), 8},
+    {"PUSH_U64 1.5; PUSH_U64 0.25; SUB_DOUBLE", bits(1.25), 8},
+    {"PUSH_U64 1.5; PUSH_U64 -0.25; MUL_DOUBLE", bits(-0.375), 8},
+    {"PUSH_U64 1.0; PUSH_U64 -1; DIV_DOUBLE; DUP_64; NE_DOUBLE", 1, 1},
+    {"PUSH_U64 0.0; PUSH_U64 -0.0; EQ_DOUBLE", 1, 1},
+    {"PUSH_U64 -1; DUP_64; EQ_DOUBLE", 0, 1},
+    {"PUSH_U64 -1; PUSH_U64 1.0; GT_DOUBLE", 0, 1},
+    {"PUSH_U64 -1; PUSH_U64 1.0; LT_DOUBLE", 0, 1},
+    {"PUSH_U64 -1; PUSH_U64 1.0; LE_DOUBLE", 0, 1},
+    {"PUSH_U64 1.0; PUSH_U64 1.0; LE_DOUBLE", 1, 1},
+    // The unary operators change their operand in place.
+    {"PUSH_U64 0x1ffffffff; INC_UINT", 0, 4},
+    {"PUSH_U64 0x100000000; DEC_UINT", 0xffffffff, 4},
+    {"PUSH_U64 0x100000000; DEC_INT", 0xffffffff, 4},
+    {"PUSH_U64 0x180000000; NEG_INT", 0x80000000, 4},
+    {"PUSH_U32 0x17f; INC_SBYTE", 0x80, 1},
+    {"PUSH_U32 0x1ff; INC_BYTE", 0, 1},
+    {"PUSH_U32 0x100; DEC_BYTE", 0xff, 1},
+    {"PUSH_U32 0x180; DEC_SBYTE", 0x7f, 1},
+    {"PUSH_U32 0x180; NEG_SBYTE", 0x80, 1},
+    {"PUSH_U32 0x17fff; INC_SHORT", 0x8000, 2},
+    {"PUSH_U32 0x1ffff; INC_USHORT", 0, 2},
+    {"PUSH_U32 0x10000; DEC_USHORT", 0xffff, 2},
+    {"PUSH_U64 0x7fffffffffffffff; INC_LONG", 0x8000000000000000, 8},
+    {"PUSH_U64 0x8000000000000000; DEC_LONG", 0x7fffffffffffffff, 8},
+    {"PUSH_U64 0x8000000000000000; NEG_LONG", 0x8000000000000000, 8},
+    {"PUSH_U64 -1; INC_ULONG", 0, 8},
+    {"PUSH_U64 0; DEC_ULONG", ~u64{0}, 8},
+    {"PUSH_U64 1.5; INC_DOUBLE", bits(2.5), 8},
+    {"PUSH_U64 1.5; DEC_DOUBLE", bits(0.5), 8},
+    {"PUSH_U32 1.5; DEC_FLOAT", bits(0.5f), 4},
+    {"PUSH_U32 0.0; NEG_FLOAT", bits(-0.0f), 4},
+    {"PUSH_U32 0x7fc00001; NEG_FLOAT", 0xffc00001, 4},
+    {"PUSH_U32 0x1234; DUP_8; SUB_BYTE", 0, 1},
+    {"PUSH_U32 0x12345678; DUP_16; SUB_USHORT", 0, 2},
+};
+
+class Operates : public AssemblyTest, public testing::WithParamInterface<Operation> {};
+
+TEST_P(Operates, InItsOwnWidth)
+{
+    assemble(std::string(GetParam().code) + "; RETURN_64");
+    const Result result = run();
+    const u64 mask = GetParam().width == 8 ? ~u64{0} : (u64{1} << (8 * GetParam().width)) - 1;
+    EXPECT_EQ(result.status, STEP_OK) << GetParam().code << result.output;
+    EXPECT_EQ(static_cast<u64>(result.value) & mask, GetParam().expected) << GetParam().code;
+}
+
+INSTANTIATE_TEST_SUITE_P(Instructions, Operates, testing::ValuesIn(operations));
+
 struct Mishap {
     const char* code;
     u32 status;
