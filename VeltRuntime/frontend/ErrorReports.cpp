@@ -41,10 +41,16 @@ void ErrorReports::print() const
 
 void ErrorReports::printPosition(SourcePosition position) const
 {
-    const u32 lineStart = text_.getLineStart(position.line).value();
     printText(concatStrings(u"LINE NUMBER: ", decimalText(position.line), u"\r\n"));
-    printText(concatStrings(u"CHARACTER NUMBER: ", decimalText(position.charIndex - lineStart + 1), u"\r\n"));
-    printLine(std::u16string_view(text_).substr(lineStart, text_.endOfLine(lineStart) - lineStart));
+    const std::optional<u32> lineStart = text_.getLineStart(position.line);
+    if (!lineStart) {
+        // Every report lies inside the text, so this would be a fault of the compiler's own, never of the program.
+        reportMessage(u"ERROR ENCOUNTERED WHILE RETRIEVING LINE START INDEX", VErrorKind::Runtime);
+        reportMessage(u"ERROR ENCOUNTERED WHILE RETRIEVING AFFECTED LINE STRING", VErrorKind::Runtime);
+        return;
+    }
+    printText(concatStrings(u"CHARACTER NUMBER: ", decimalText(position.charIndex - *lineStart + 1), u"\r\n"));
+    printLine(std::u16string_view(text_).substr(*lineStart, text_.endOfLine(*lineStart) - *lineStart));
 }
 
 } // namespace velt
