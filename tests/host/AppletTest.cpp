@@ -98,6 +98,32 @@ TEST_F(HostedApplet, GetsItsOtherDocumentsFromTheHost)
     EXPECT_EQ(outputOf([] { callKeyDownCtl(getScheduler(), 50); }), "key2 ");
 }
 
+TEST_F(HostedApplet, NeedsNoReaderWhenItAsksForNothing)
+{
+    const TemporaryDirectory directory;
+    const std::u16string folder = directory.path().u16string();
+    ASSERT_TRUE(initCompiler());
+    ASSERT_TRUE(compileFile(directory.write("applet.velt", recorder).u16string().c_str(), folder.c_str()));
+    shutdownCompiler();
+    ASSERT_TRUE(initControl());
+
+    const std::string document = contentOf(directory / "Recorder.class");
+    const auto loadWithoutReader = [](std::string_view content, const char16_t* fileName) {
+        return loadApplet(nullptr, fileName, reinterpret_cast<const u8*>(content.data()), content.size());
+    };
+    u32 classId = 1;
+    EXPECT_EQ(outputOf([&] { classId = loadWithoutReader(recorder, nullptr); }),
+              runtimeErrors({"UNRECOGNISED FILENAME EXTENSION"}));
+    EXPECT_EQ(classId, 0u);
+    EXPECT_TRUE(createApplet(loadWithoutReader(recorder, u"applet.velt"), &host));
+    outputOf(shutdownControl);
+
+    ASSERT_TRUE(initControl());
+    EXPECT_THAT(outputOf([&] { classId = loadWithoutReader(document, u"Recorder.class"); }),
+                EndsWith(runtimeErrors({"UNABLE TO LOAD VELT XML CONTROL"})));
+    EXPECT_EQ(classId, 0u);
+}
+
 TEST_F(HostedApplet, MustBeAmongTheLoadedClasses)
 {
     u32 classId = 1;

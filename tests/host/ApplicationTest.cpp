@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 namespace velt::test {
 namespace {
 
@@ -43,6 +45,28 @@ TEST(Application, SaysWhyItCannotBegin)
         bool hasSucceeded = true;
         EXPECT_EQ(outputOf([&] { hasSucceeded = runApplication(file.c_str(), 0, nullptr); }), expected);
         EXPECT_FALSE(hasSucceeded) << name;
+    }
+}
+
+TEST(Application, RefusesTheNullPointersOfAHost)
+{
+    const TemporaryDirectory directory;
+    const std::u16string source =
+        directory.write("A.velt", "class A { public static void main(String[] args) { return; } }").u16string();
+    const char16_t* lostArgument[] = {u"one", nullptr};
+    const std::pair<std::function<bool()>, std::string> cases[] = {
+        {[&] { return runApplication(nullptr, 0, lostArgument); }, runtimeErrors({"UNRECOGNISED FILENAME EXTENSION"})},
+        {[&] { return runApplication(source.c_str(), 2, lostArgument); },
+         runtimeErrors(
+             {"\"argv\" ARGUMENTS POINTER IS NULL", "ERROR ENCOUNTERED WHILE PARSING THE COMMAND LINE ARGUMENTS"})},
+        {[&] { return initCompiler() && compileFile(nullptr, directory.path().u16string().c_str()); }, ""},
+        {[&] { return initCompiler() && compileFile(source.c_str(), nullptr); }, ""},
+    };
+    for (const auto& [use, expected] : cases) {
+        bool hasSucceeded = true;
+        EXPECT_EQ(outputOf([&] { hasSucceeded = use(); }), expected);
+        EXPECT_FALSE(hasSucceeded);
+        shutdownCompiler();
     }
 }
 

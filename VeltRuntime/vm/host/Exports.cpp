@@ -45,6 +45,18 @@ auto withControl(VSchedulerBase* scheduler, Action action)
     });
 }
 
+/// A host may hand a null pointer for a name, which names no file.
+std::u16string_view nameOf(const char16_t* fileName)
+{
+    return fileName ? fileName : u"";
+}
+
+/// The reader of a host that has no further files to give.
+u8* readNothing(const char16_t*, u32*)
+{
+    return nullptr;
+}
+
 template <class... Arguments>
 bool sendEvent(VSchedulerBase* scheduler, AppletEvent event, Arguments... arguments)
 {
@@ -61,7 +73,7 @@ bool runApplication(const char16_t* fileName, int argc, const char16_t* const* a
         auto scheduler = std::make_unique<VSchedulerApp>();
         VSchedulerApp& appScheduler = *scheduler;
         runtime = Runtime::initRuntime(std::move(scheduler), applicationWindowLimit);
-        return runtime && loadApplicationFile(fileName) && appScheduler.run(argc, argv);
+        return runtime && loadApplicationFile(nameOf(fileName)) && appScheduler.run(argc, argv);
     });
 }
 
@@ -72,6 +84,8 @@ bool initCompiler()
 
 bool compileFile(const char16_t* sourceFile, const char16_t* outputDirectory)
 {
+    if (!sourceFile || !outputDirectory)
+        return false;
     return compilerUse.isActive() && guarded([&] { return compileToClassFiles(sourceFile, outputDirectory); });
 }
 
@@ -93,7 +107,9 @@ VSchedulerBase* getScheduler()
 
 u32 loadApplet(VFileReader reader, const char16_t* fileName, const u8* data, u32 size)
 {
-    return appletUse.isActive() ? guarded([&] { return loadAppletClass(reader, fileName, {data, size}); }) : 0;
+    if (!appletUse.isActive())
+        return 0;
+    return guarded([&] { return loadAppletClass(reader ? reader : readNothing, nameOf(fileName), {data, size}); });
 }
 
 bool createApplet(u32 classId, HostComponent* host)

@@ -23,7 +23,7 @@ const VMethodBytecode* findEntryPoint()
 
 VArray* makeArgumentArray(int argc, const char16_t* const* argv)
 {
-    if (!argv)
+    if (!argv || std::any_of(argv, argv + std::max(argc, 0), [](const char16_t* argument) { return !argument; }))
         return runtimeError(u"\"argv\" ARGUMENTS POINTER IS NULL");
     const HeapAccess heap;
     VArray* array = VArray::make(coreClasses::String, static_cast<u32>(std::max(argc, 0)));
