@@ -1,4 +1,5 @@
 // The native-library interface, called as a library calls it.
+#include "model/VClass.h"
 #include "support/RuntimeTest.h"
 #include "velt/VLibInterface.h"
 
@@ -83,6 +84,34 @@ TEST_F(LibInterface, ChecksStaticAttributes)
     EXPECT_EQ(answers, std::vector({false, false, false, true}));
     EXPECT_EQ(output,
               runtimeErrors({"ATTRIBUTE IS NOT STATIC", "ATTRIBUTE IS NOT PRIMITIVE", "INCORRECT MEMORY SIZE"}));
+}
+
+TEST_F(LibInterface, RefusesMethodsThatNoClassCanHave)
+{
+    const VNativeInstanceMethod function = [](VObject*, u8*, void*) { return NATIVE_OK; };
+    const VNativeInstanceVoidMethod voidFunction = [](VObject*, u8*) { return NATIVE_OK; };
+    const VNativeStaticMethod staticFunction = [](u8*, void*) { return NATIVE_OK; };
+    const auto intType = [&] { return runtime.newType(runtime.classId_int()); };
+    std::vector<bool> answers;
+    const std::string output = outputOf([&] {
+        answers = {
+            runtime.addVirtualMethod(cls, VAccess::Private, intType(), u"a", function, 0),
+            runtime.addVirtualVoidMethod(cls, VAccess::Private, u"b", voidFunction, 0),
+            runtime.addAbstractMethod(
+                runtime.createInterface(runtime.findGlobalNamespace(u"Library"), u"ISample", true), VAccess::Private,
+                intType(), u"c", 0),
+            runtime.addInstanceMethod(cls, VAccess::Public, runtime.newVoidType(), u"d", function, 0),
+            runtime.addStaticMethod(cls, VAccess::Public, runtime.newVoidType(), u"e", staticFunction, 0),
+            runtime.addVirtualMethod(cls, VAccess::Public, runtime.newVoidType(), u"f", function, 0),
+            runtime.addVirtualMethod(cls, VAccess::Public, intType(), u"g", function, 1, u"x", intType()),
+        };
+    });
+    EXPECT_EQ(answers, std::vector({false, false, false, false, false, false, true}));
+    EXPECT_EQ(output, runtimeErrors({"VIRTUAL METHODS CANNOT BE PRIVATE", "VIRTUAL METHODS CANNOT BE PRIVATE",
+                                     "ABSTRACT METHODS CANNOT BE PRIVATE", "INVALID VOID RETURN TYPE",
+                                     "INVALID VOID RETURN TYPE", "INVALID VOID RETURN TYPE"}));
+    ASSERT_EQ(cls->methods().size(), 1u);
+    EXPECT_EQ(cls->methods().front()->name(), u"g");
 }
 
 TEST_F(LibInterface, LeavesBorrowedArrayDataAlone)

@@ -174,6 +174,21 @@ TEST_F(ProbeLibrary, FailuresAcrossTheBorderStopTheProgram)
     }
 }
 
+TEST_F(ProbeLibrary, MayOpenTenWindowsForAnApplicationAndOneForAnApplet)
+{
+    const char* count = "Integer count = new Integer(Probe.windowsAllowed()); Stream.out.write(count.toString());";
+    EXPECT_EQ(run(count).output, "10");
+
+    const std::string applet = "using Library.VGX; using Library.Tests; class R : Applet {"
+                               "public virtual void init() {" +
+                               std::string(count) + "} }";
+    ASSERT_TRUE(initControl());
+    HostComponent host{};
+    const u32 classId = loadApplet(nullptr, u"R.velt", reinterpret_cast<const u8*>(applet.data()), applet.size());
+    EXPECT_EQ(outputOf([&] { createApplet(classId, &host); }), "1");
+    shutdownControl();
+}
+
 TEST_F(ProbeLibrary, ObjectsSurviveACollectorThatNeverRests)
 {
     setenv("VELT_GC_STRESS", "1", true);

@@ -79,6 +79,17 @@ VObject* draw(Reference source)
     return result.object();
 }
 
+/// How many windows the runtime would let the program open at once.
+i32 windowsAllowed()
+{
+    i32 count = 0;
+    for (; libManager->canOpenWindow(); ++count)
+        libManager->acquireWindow();
+    for (i32 i = 0; i < count; ++i)
+        libManager->releaseWindow();
+    return count;
+}
+
 VObject* newWords()
 {
     auto* words = static_cast<Reference*>(std::malloc(2 * sizeof(Reference)));
@@ -120,6 +131,8 @@ void declareProbe()
                                 u"words", nativeStaticMethod([] { return newWords(); }), 0);
     libManager->addStaticVoidMethod(probeClass, everyone, u"explode",
                                     nativeStaticMethod([] { throw std::logic_error("exploded"); }), 0);
+    libManager->addStaticMethod(probeClass, everyone, libManager->newType(libManager->classId_int()), u"windowsAllowed",
+                                nativeStaticMethod([] { return windowsAllowed(); }), 0);
     libManager->addStaticVoidMethod(probeClass, everyone, u"pin",
                                     nativeStaticMethod([](VObject& object) { libManager->pinObject(&object); }), 1,
                                     u"object", libManager->newType(libManager->classId_Object()));
