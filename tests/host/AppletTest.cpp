@@ -61,8 +61,9 @@ TEST_F(HostedApplet, GetsEveryEventWithItsArguments)
     const u32 classId = load(recorder);
     EXPECT_THAT(requests, ElementsAre(u""));
     bool hasSucceeded = false;
+    VSchedulerBase* scheduler = nullptr;
     const std::string output = outputOf([&] {
-        VSchedulerBase* scheduler = getScheduler();
+        scheduler = getScheduler();
         hasSucceeded = createApplet(classId, &host) && callIdleCtl(scheduler) && callKeyDownCtl(scheduler, 4) &&
                        callMouseButtonDownCtl(scheduler, 1) && callMouseButtonUpCtl(scheduler, 2) &&
                        callMouseMoveCtl(scheduler, 3, 4) && callPaintCtl(scheduler) && callSizeCtl(scheduler, 5, 6) &&
@@ -71,6 +72,9 @@ TEST_F(HostedApplet, GetsEveryEventWithItsArguments)
     });
     EXPECT_TRUE(hasSucceeded);
     EXPECT_EQ(output, "made init idle key25 down1 up2 move34 paint size56 close");
+    EXPECT_FALSE(callPaintCtl(getScheduler()));
+    EXPECT_FALSE(callSizeCtl(scheduler, 1, 2));
+    EXPECT_EQ(onFocusEventCtl(scheduler, 1), 0u);
 }
 
 TEST_F(HostedApplet, RunsNothingAfterAFailedEvent)

@@ -35,12 +35,13 @@ private:
 HostedUse compilerUse;
 HostedUse appletUse;
 
-/// Runs the action on the applet's scheduler, and fails when the handle is not that of one.
+/// Runs the action on the applet's scheduler, and fails when the handle is not that of one. A handle that outlived
+/// its shutdown names no object any more, so it is compared before it is followed.
 template <class Action>
 auto withControl(VSchedulerBase* scheduler, Action action)
 {
     return guarded([&] {
-        auto* control = dynamic_cast<VSchedulerControl*>(scheduler);
+        auto* control = scheduler == currentScheduler ? dynamic_cast<VSchedulerControl*>(scheduler) : nullptr;
         return control ? action(*control) : decltype(action(*control))();
     });
 }
