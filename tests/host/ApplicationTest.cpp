@@ -64,7 +64,7 @@ TEST(Application, RefusesTheNullPointersOfAHost)
     };
     for (const auto& [use, expected] : cases) {
         bool hasSucceeded = true;
-        EXPECT_EQ(outputOf([&] { hasSucceeded = use(); }), expected);
+        EXPECT_EQ(outputOf([&, &use = use] { hasSucceeded = use(); }), expected);
         EXPECT_FALSE(hasSucceeded);
         shutdownCompiler();
     }
