@@ -53,6 +53,16 @@ protected:
         return initControl() ? loadApplet(readRecorded, fileName.c_str(), bytes, content.size()) : 0;
     }
 
+    /// Writes the class documents of the recorder applet into the directory.
+    static void compileRecorder(const TemporaryDirectory& directory)
+    {
+        ASSERT_TRUE(initCompiler());
+        const bool hasCompiled = compileFile(directory.write("applet.velt", recorder).u16string().c_str(),
+                                             directory.path().u16string().c_str());
+        shutdownCompiler();
+        ASSERT_TRUE(hasCompiled);
+    }
+
     HostComponent host{};
 };
 
@@ -93,9 +103,7 @@ TEST_F(HostedApplet, GetsItsOtherDocumentsFromTheHost)
 {
     const TemporaryDirectory directory;
     const std::u16string folder = directory.path().u16string();
-    ASSERT_TRUE(initCompiler());
-    ASSERT_TRUE(compileFile(directory.write("applet.velt", recorder).u16string().c_str(), folder.c_str()));
-    shutdownCompiler();
+    ASSERT_NO_FATAL_FAILURE(compileRecorder(directory));
 
     ASSERT_TRUE(createApplet(load(contentOf(directory / "Recorder.class"), folder + u"/Recorder.class"), &host));
     EXPECT_THAT(requests, ElementsAre(folder + u"/Log.class", u""));
@@ -105,10 +113,7 @@ TEST_F(HostedApplet, GetsItsOtherDocumentsFromTheHost)
 TEST_F(HostedApplet, NeedsNoReaderWhenItAsksForNothing)
 {
     const TemporaryDirectory directory;
-    const std::u16string folder = directory.path().u16string();
-    ASSERT_TRUE(initCompiler());
-    ASSERT_TRUE(compileFile(directory.write("applet.velt", recorder).u16string().c_str(), folder.c_str()));
-    shutdownCompiler();
+    ASSERT_NO_FATAL_FAILURE(compileRecorder(directory));
     ASSERT_TRUE(initControl());
 
     const std::string document = contentOf(directory / "Recorder.class");
