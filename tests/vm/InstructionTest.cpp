@@ -9,16 +9,23 @@ namespace {
 
 using testing::HasSubstr;
 
-/// Code that leaves one operand, and its bits, zero-extended.
+/// Code that leaves one operand, whose low `width` bytes are expected; what lies above them is not the instruction's
+/// business.
 struct Computation {
     const char* code;
     u64 expected;
+    u32 width = 8;
     const char16_t* methodName = u"run";
 };
 
 constexpr u64 bits(double value)
 {
     return std::bit_cast<u64>(value);
+}
+
+constexpr u64 bits(float value)
+{
+    return std::bit_cast<u32>(value);
 }
 
 const Computation computations[] = {
@@ -77,18 +84,19 @@ const Computation computations[] = {
     {"PUSH_U64 8; STORE_SELF_64 7; PUSH_U32 4; STORE_SELF_32 3; PUSH_U16 2; STORE_SELF_16 1; PUSH_U8 1; STORE_SELF_8 "
      "0; CLEAR_STACK;"
      "LOAD_SELF_8 0; LOAD_SELF_16 1; OR 8; LOAD_SELF_32 3; OR 8; LOAD_SELF_64 7; OR 8",
-     15, u"onSelf"},
+     15, 8, u"onSelf"},
     {"PUSH_U8 9; PUSH_U32 1; NEW Box.Box; STORE_SELF_REF 15; STORE_STATIC_REF Test.staticBox; STORE_ATTR Box.small; "
      "LOAD_SELF_REF 15;"
      "LOAD_ATTR Box.small; LOAD_STATIC_REF Test.staticBox; LOAD_ATTR Box.next; IS_NULL; ADD_BYTE",
-     10, u"onSelf"},
+     10, 8, u"onSelf"},
     // Calls of every form. Box's v-table is toString, ISized's block, IScaled's block.
     {"PUSH_U32 7; PUSH_U32 2; CALL_STATIC Test.minus", 5},
     {"PUSH_U32 7; NEW Box.Box; CALL Box.twice", 14},
     {"PUSH_U32 7; NEW Box.Box; ADD_INTERFACE_OFFSET 2; STORE_LOCAL_REF 0; POP; LOAD_LOCAL_REF 0; PUSH_U32 3; "
      "CALL_VIRTUAL 0x10000",
      21},
-    {"CALL_VIRTUAL_SELF 1; CALL_SELF Test.five; PUSH_METHOD Test.five; CALL_REF_SELF; MUL_INT; ADD_INT", 28, u"onSelf"},
+    {"CALL_VIRTUAL_SELF 1; CALL_SELF Test.five; PUSH_METHOD Test.five; CALL_REF_SELF; MUL_INT; ADD_INT", 28, 8,
+     u"onSelf"},
     {"PUSH_U32 7; PUSH_U32 2; PUSH_METHOD Test.minus; CALL_REF_STATIC", 5},
     {"PUSH_U32 7; NEW Box.Box; PUSH_METHOD Box.twice; CALL_REF", 14},
     {"PUSH_NULL; PUSH_U32 2; CALL_STATIC Test.minus", 0xfffffffe},
@@ -99,7 +107,7 @@ const Computation computations[] = {
     {"PUSH_U16 52; PUSH_U32 2; CALL_NATIVE_STATIC Integer.toString#1; CONCAT_CHAR_STRING; NEW_NATIVE "
      "Integer.Integer#3; LOAD_ATTR Integer.value",
      42},
-    {"CALL_NATIVE_SELF Object.copy; CAST_REF Test; IS_NOT_NULL; PUSH_STRING 0; CAST_REF Box; IS_NULL; ADD_BYTE", 2,
+    {"CALL_NATIVE_SELF Object.copy; CAST_REF Test; IS_NOT_NULL; PUSH_STRING 0; CAST_REF Box; IS_NULL; ADD_BYTE", 2, 8,
      u"onSelf"},
     // Arrays.
     {"PUSH_U16 1; PUSH_U16 2; PUSH_U16 3; INIT_ARRAY 3 short; PUSH_U32 2; LOAD_ELEMENT_UINT", 3},
@@ -113,35 +121,9 @@ const Computation computations[] = {
      "PUSH_U32 0; STORE_ELEMENT_UINT;"
      "LOAD_STATIC_REF Test.anyArray; PUSH_U32 0; LOAD_ELEMENT_INT",
      5},
-};
-
-class Computes : public AssemblyTest, public testing::WithParamInterface<Computation> {};
-
-TEST_P(Computes, TheExpectedBits)
-{
-    assemble(std::string(GetParam().code) + "; RETURN_64", GetParam().methodName);
-    const Result result = run();
-    EXPECT_EQ(result.status, STEP_OK) << GetParam().code << result.output;
-    EXPECT_EQ(static_cast<u64>(result.value), GetParam().expected) << GetParam().code;
-}
-
-INSTANTIATE_TEST_SUITE_P(Instructions, Computes, testing::ValuesIn(computations));
-
-/// Code whose result lies in the low `width` bytes; what lies above them is not the instruction's business.
-struct Operation {
-    const char* code;
-    u64 expected;
-    u32 width;
-};
-
-constexpr u64 bits(float value)
-{
-    return std::bit_cast<u32>(value);
-}
-
-// Each operator of each primitive, at the edge of its width. The operands are pushed wider than the instruction reads
-// them, with other bits above, which it must ignore.
-const Operation operations[] = {
+    // Each operator of each primitive, at the edge of its width. The operands are pushed wider than the instruction
+    // reads
+    // them, with other bits above, which it must ignore.
     {"PUSH_U32 0x17f; PUSH_U32 0x201; ADD_SBYTE", 0x80, 1},
     {"PUSH_U32 0x180; PUSH_U32 0x201; SUB_SBYTE", 0x7f, 1},
     {"PUSH_U32 0x1f0; PUSH_U32 0x210; MUL_SBYTE", 0x00, 1},
@@ -284,18 +266,18 @@ const Operation operations[] = {
     {"PUSH_U32 0x12345678; DUP_16; SUB_USHORT", 0, 2},
 };
 
-class Operates : public AssemblyTest, public testing::WithParamInterface<Operation> {};
+class Computes : public AssemblyTest, public testing::WithParamInterface<Computation> {};
 
-TEST_P(Operates, InItsOwnWidth)
+TEST_P(Computes, TheExpectedBits)
 {
-    assemble(std::string(GetParam().code) + "; RETURN_64");
+    assemble(std::string(GetParam().code) + "; RETURN_64", GetParam().methodName);
     const Result result = run();
     const u64 mask = GetParam().width == 8 ? ~u64{0} : (u64{1} << (8 * GetParam().width)) - 1;
     EXPECT_EQ(result.status, STEP_OK) << GetParam().code << result.output;
     EXPECT_EQ(static_cast<u64>(result.value) & mask, GetParam().expected) << GetParam().code;
 }
 
-INSTANTIATE_TEST_SUITE_P(Instructions, Operates, testing::ValuesIn(operations));
+INSTANTIATE_TEST_SUITE_P(Instructions, Computes, testing::ValuesIn(computations));
 
 struct Mishap {
     const char* code;
