@@ -179,11 +179,13 @@ TEST_F(AppletInPage, GetsEachEventWithItsArguments)
     ASSERT_TRUE(prints("size 640480\n"));
     screen.movePointer(window, 12, 34);
     screen.click(3);
-    screen.typeKey("Left");
+    for (const char* key : {"Left", "semicolon", "Menu"})
+        screen.typeKey(key);
     screen.resize(window, {300, 200});
     EXPECT_TRUE(prints("size 300200\n"));
     EXPECT_EQ(killPage(), 0);
-    EXPECT_EQ(output(), "init 0\nsize 640480\nmove 12034\ndown 2\nup 2\nkey 37\nsize 300200\nclose 0\n");
+    EXPECT_EQ(output(),
+              "init 0\nsize 640480\nmove 12034\ndown 2\nup 2\nkey 37\nkey 186\nkey 93\nsize 300200\nclose 0\n");
 }
 
 TEST_F(AppletInPage, ThatFailsLeavesThePageAsItWas)

@@ -37,6 +37,31 @@ TEST_F(Windows, ReceiveRealEventsInOrder)
                                    "down 0\nup 0\ndown 1\nup 1\ndown 2\nup 2\nsize 320 240\nclose\ntrue\n"));
 }
 
+TEST_F(Windows, ReceiveEveryKeyWithItsVirtualKeyCode)
+{
+    // Each key is typed without Shift, so the punctuation keys give the first of their symbols.
+    const std::pair<const char*, int> keys[] = {
+        {"semicolon", 0xBA},  {"equal", 0xBB},     {"comma", 0xBC},       {"minus", 0xBD},       {"period", 0xBE},
+        {"slash", 0xBF},      {"grave", 0xC0},     {"bracketleft", 0xDB}, {"backslash", 0xDC},   {"bracketright", 0xDD},
+        {"apostrophe", 0xDE}, {"Caps_Lock", 0x14}, {"Num_Lock", 0x90},    {"Scroll_Lock", 0x91}, {"Pause", 0x13},
+        {"Menu", 0x5D},       {"Super_L", 0x5B},   {"Super_R", 0x5C},
+    };
+    start(programOf(R"(Keys window = new Keys(); BaseWindow.run();)", R"(class Keys : OpenGLWindow {
+        public Keys() : OpenGLWindow("Keys", 50, 50) {}
+        public void keyDown(int key) { Log.number(key); }
+        public void close() { destroy(); }
+    })"));
+    const WindowId window = screen.waitForWindow("Keys");
+    screen.movePointer(window, 10, 10); // Without a window manager, the keys go where the pointer is.
+    std::string expected;
+    for (const auto& [name, code] : keys) {
+        screen.typeKey(name);
+        expected += std::to_string(code) + '\n';
+    }
+    screen.requestClose(window);
+    EXPECT_THAT(result(), Ended(0, expected));
+}
+
 TEST_F(Windows, RunAStaticHandlerInPlaceOfTheMethod)
 {
     useLibraries({"lib/velt/lib/Velt.Math.so", "lib/velt/lib/Velt.OpenGL.so", "lib/velt/lib/Velt.VGX.so",
