@@ -1,5 +1,6 @@
 #include "platform/x11/GLContext.h"
 
+#include "platform/x11/GLVisual.h"
 #include "platform/x11/NativeWindow.h"
 #include "platform/x11/Visuals.h"
 
@@ -55,8 +56,10 @@ std::shared_ptr<GLContext> GLContext::create(WindowId window)
     if (!connection)
         return nullptr;
     auto visual = visualOf(connection->display(), window);
+    if (!visual || !isOpenGLVisual(*connection, visual->visualid))
+        return nullptr;
     const std::lock_guard lock(glxMutex);
-    GLXContext handle = visual ? glXCreateContext(connection->display(), &*visual, nullptr, True) : nullptr;
+    GLXContext handle = glXCreateContext(connection->display(), &*visual, nullptr, True);
     return handle ? std::make_shared<GLContext>(connection, handle) : nullptr;
 }
 

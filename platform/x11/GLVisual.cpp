@@ -21,11 +21,25 @@ int property(Display* display, XVisualInfo visual, int name)
     return glXGetConfig(display, &visual, name, &value) == Success ? value : 0;
 }
 
+/// Call it with `glxMutex` held, on a display that has GLX.
+bool isOfUse(Display* display, const XVisualInfo& visual)
+{
+    const auto get = [&](int name) { return property(display, visual, name); };
+    return get(GLX_USE_GL) && get(GLX_RGBA) && get(GLX_DOUBLEBUFFER);
+}
+
+bool hasGLX(Display* display)
+{
+    int errorBase = 0;
+    int eventBase = 0;
+    return glXQueryExtension(display, &errorBase, &eventBase);
+}
+
 /// Smaller is better, and what comes first matters most. The first entry says that the visual is of no use.
 auto distanceFromWanted(Display* display, const XVisualInfo& visual)
 {
     const auto get = [&](int name) { return property(display, visual, name); };
-    return std::tuple(!get(GLX_USE_GL) || !get(GLX_RGBA) || !get(GLX_DOUBLEBUFFER),
+    return std::tuple(!isOfUse(display, visual),
                       // A visual that is deeper than the screen lets the desktop shine through.
                       visual.depth != XDefaultDepth(display, visual.screen), get(GLX_SAMPLES),
                       std::abs(get(GLX_DEPTH_SIZE) - wantedDepthBits),
@@ -43,13 +57,19 @@ unsigned long chooseGLVisual(const DisplayConnection& connection)
     wanted.screen = XDefaultScreen(display);
     wanted.c_class = TrueColor;
     const std::vector<XVisualInfo> visuals = matchingVisuals(display, VisualScreenMask | VisualClassMask, wanted);
-    if (visuals.empty())
-        return 0;
-
     const std::lock_guard lock(glxMutex);
+    if (visuals.empty() || !hasGLX(display))
+        return 0;
     const auto distance = [display](const XVisualInfo& visual) { return distanceFromWanted(display, visual); };
     const XVisualInfo best = std::ranges::min(visuals, {}, distance);
     return std::get<0>(distance(best)) ? 0 : best.visualid;
+}
+
+bool isOpenGLVisual(const DisplayConnection& connection, unsigned long visual)
+{
+    Display* display = connection.display();
+    const std::lock_guard lock(glxMutex);
+    return hasGLX(display) && isOfUse(display, describeVisual(display, visual));
 }
 
 } // namespace velt::platform

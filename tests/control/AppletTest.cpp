@@ -29,7 +29,7 @@ constexpr Colour white{255, 255, 255};
 class AppletInPage : public testing::Test {
 protected:
     /// A VeltApplet that outlives its velt-page becomes a child of this process, which can then see how it ends.
-    AppletInPage() { prctl(PR_SET_CHILD_SUBREAPER, 1); }
+    explicit AppletInPage(ScreenKind kind = {}) : screen(kind) { prctl(PR_SET_CHILD_SUBREAPER, 1); }
 
     void TearDown() override
     {
@@ -203,6 +203,23 @@ TEST_F(AppletInPage, ThatFailsLeavesThePageAsItWas)
         closePage();
         EXPECT_THAT(output(), testing::Not(HasSubstr("Sanitizer")));
     }
+}
+
+class AppletOnScreenWithoutGLX : public AppletInPage {
+protected:
+    AppletOnScreenWithoutGLX() : AppletInPage({.hasGLX = false}) {}
+};
+
+TEST_F(AppletOnScreenWithoutGLX, FailsItsStartAndLeavesThePageAsItWas)
+{
+    server.serve("/demo/Pinwheel.velt", contentOf(example));
+    open(server.origin() + "/demo/index.html", "Pinwheel.velt");
+    EXPECT_TRUE(prints("ERROR OCCURED WHILE CREATING AN OPENGL RENDERING CONTEXT"));
+    EXPECT_TRUE(eventually([&] { return appletProcess() == 0; }));
+    EXPECT_TRUE(screen.shows(window, 5, 5, white));
+    closePage();
+    EXPECT_THAT(output(), HasSubstr("FAILED TO CREATE A RENDERING CONTEXT"));
+    EXPECT_THAT(output(), testing::Not(HasSubstr("Sanitizer")));
 }
 
 TEST_F(AppletInPage, ThatNeverReturnsStillEndsWithThePage)

@@ -181,6 +181,26 @@ TEST_F(Windows, FailTheRunWhenAnEventMethodFails)
     }
 }
 
+/// Screens that OpenGL can't draw on: one whose server lacks GLX, and one whose 8 bits give no visual for OpenGL.
+class ScreensWithoutOpenGL : public ProgramTest, public testing::WithParamInterface<ScreenKind> {
+protected:
+    VirtualScreen screen{GetParam()};
+};
+
+TEST_P(ScreensWithoutOpenGL, RefuseAWindowWithTheContextsErrors)
+{
+    EXPECT_THAT(run(programOf(R"(Log.number(1); OpenGLWindow window = new OpenGLWindow("None", 20, 20);
+                                 Log.number(2);)")),
+                Ended(1, "1\n" +
+                             runtimeErrors({"ERROR OCCURED WHILE CREATING AN OPENGL RENDERING CONTEXT",
+                                            "ERROR CREATING AN OPENGL RENDERING CONTEXT"}) +
+                             nativeFailure("ERROR CREATING WINDOW", "FAILED TO CREATE WINDOW")));
+    EXPECT_EQ(screen.findWindow("None"), 0U);
+}
+
+INSTANTIATE_TEST_SUITE_P(, ScreensWithoutOpenGL,
+                         testing::Values(ScreenKind{.depth = 24, .hasGLX = false}, ScreenKind{.depth = 8}));
+
 TEST_F(WithoutDisplay, OnlyOpeningAWindowFails)
 {
     environment = {"DISPLAY="};

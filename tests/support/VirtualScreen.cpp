@@ -29,14 +29,19 @@ constexpr std::pair<const char*, const char*> driverSettings[] = {
 };
 
 /// In the child of a fork. The server announces its display's number on the descriptor once it is ready.
-[[noreturn]] void becomeServer(int announcement, const char* announcementText)
+[[noreturn]] void becomeServer(int announcement, const std::string& announcementText, ScreenKind kind)
 {
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     fcntl(announcement, F_SETFD, 0);
     // It complains of every display number that it finds taken.
     dup2(open("/dev/null", O_WRONLY | O_CLOEXEC), STDERR_FILENO);
-    execlp("Xvfb", "Xvfb", "-displayfd", announcementText, "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-           "-noreset", nullptr);
+    const std::string screen = "1024x768x" + std::to_string(kind.depth);
+    std::vector<const char*> arguments = {
+        "Xvfb", "-displayfd", announcementText.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset"};
+    if (!kind.hasGLX)
+        arguments.insert(arguments.end(), {"-extension", "GLX"});
+    arguments.push_back(nullptr);
+    execvp("Xvfb", const_cast<char* const*>(arguments.data()));
     _exit(127);
 }
 
@@ -84,9 +89,9 @@ bool eventually(const std::function<bool()>& condition)
     return true;
 }
 
-VirtualScreen::VirtualScreen()
+VirtualScreen::VirtualScreen(ScreenKind kind)
 {
-    const std::string name = ':' + startServer();
+    const std::string name = ':' + startServer(kind);
     Display* opened = XOpenDisplay(name.c_str());
     if (!opened)
         throw std::runtime_error("Xvfb did not start");
@@ -104,14 +109,14 @@ VirtualScreen::~VirtualScreen()
     waitpid(server_, nullptr, 0);
 }
 
-std::string VirtualScreen::startServer()
+std::string VirtualScreen::startServer(ScreenKind kind)
 {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0)
         throw std::runtime_error("no pipe for Xvfb");
     const std::string announcement = std::to_string(ends[1]);
     if ((server_ = fork()) == 0)
-        becomeServer(ends[1], announcement.c_str());
+        becomeServer(ends[1], announcement, kind);
     close(ends[1]);
     std::string number = readLine(ends[0]);
     close(ends[0]);

@@ -28,11 +28,17 @@ std::ostream& operator<<(std::ostream& stream, Colour colour);
 /// Asks again and again, and gives false when the answer is still no after so long that it will not come.
 bool eventually(const std::function<bool()>& condition);
 
+/// What the server offers. A screen of 8 bits, or one without GLX, is one that OpenGL can't draw on.
+struct ScreenKind {
+    int depth = 24;
+    bool hasGLX = true;
+};
+
 /// It has no window manager, so windows lie at the top left corner, and keys go to the window under the pointer.
 class VirtualScreen {
 public:
     /// Starts the server and makes it the DISPLAY of this process, and so of the programs that it starts.
-    VirtualScreen();
+    explicit VirtualScreen(ScreenKind kind = {});
     /// Programs that are still connected end with the server.
     ~VirtualScreen();
     VirtualScreen(const VirtualScreen&) = delete;
@@ -62,7 +68,7 @@ public:
 
 private:
     _XDisplay* display() const { return connection_->display(); }
-    std::string startServer();
+    std::string startServer(ScreenKind kind);
 
     pid_t server_ = -1;
     std::unique_ptr<platform::DisplayConnection> connection_;
