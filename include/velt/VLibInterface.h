@@ -48,6 +48,13 @@ inline VMethodAbstract* methodOfValue(u32 value)
     return value ? reinterpret_cast<VMethodAbstract*>(std::uintptr_t{value} << 1 | 1) : nullptr;
 }
 
+/// The owner that `addAbstractMethod` takes for an abstract method of a class. A class from `createClass` begins with
+/// the interface part that holds its methods, as one from `createInterface` is nothing else.
+inline VInterface* abstractMethodOwner(VClass* cls)
+{
+    return reinterpret_cast<VInterface*>(cls);
+}
+
 class VLibInterface {
 public:
     virtual ~VLibInterface() = default;

@@ -114,6 +114,17 @@ TEST_F(LibInterface, RefusesMethodsThatNoClassCanHave)
     EXPECT_EQ(cls->methods().front()->name(), u"g");
 }
 
+TEST_F(LibInterface, DeclaresAnAbstractMethodOfAClass)
+{
+    VInterface* const owner = abstractMethodOwner(cls);
+    ASSERT_EQ(owner, static_cast<VInterface*>(cls));
+    EXPECT_TRUE(runtime.addAbstractMethod(owner, VAccess::Public, runtime.newType(runtime.classId_int()), u"area", 1,
+                                          u"scale", runtime.newType(runtime.classId_double())));
+    ASSERT_EQ(cls->methods().size(), 1u);
+    EXPECT_EQ(cls->methods().front()->name(), u"area");
+    EXPECT_EQ(cls->methods().front()->usage(), VMethodUsage::Abstract);
+}
+
 TEST_F(LibInterface, LeavesBorrowedArrayDataAlone)
 {
     i64 numbers[10] = {};
