@@ -2,6 +2,7 @@
 
 #include "model/Execution.h"
 #include "model/Utilities.h"
+#include "model/VClassRegistry.h"
 
 #include <algorithm>
 
@@ -29,8 +30,16 @@ u32 refuseInvocation(u8* frame, std::u16string_view message, u32 status)
     return status;
 }
 
+/// Only a method-reference type that names a signature says what the method must be.
+bool isMethodReferenceParameter(const VParameter& parameter)
+{
+    return parameter.type->getOwnerClassId().has_value();
+}
+
 u32 invokeLibraryMethod(const VMethodLibrary& method, VObject* self, u8* frame, void* result)
 {
+    if (const auto misfit = method.misfitMethodArgument(frame))
+        return refuseInvocation(frame, *misfit, NATIVE_ERROR);
     const MallocBuffer owned(frame);
     const u32 code = method.call(self, frame, result);
     if (code != NATIVE_OK)
@@ -99,9 +108,30 @@ u8* VMethodBytecode::allocateFrame() const
 
 VMethodLibrary::VMethodLibrary(VBaseClass& owner, VAccess access, VMethodUsage usage, TypePtr returnType,
                                std::u16string_view name, VParamList parameters)
-    : VMethodAbstract(owner, access, usage, std::move(returnType), name, std::move(parameters))
+    : VMethodAbstract(owner, access, usage, std::move(returnType), name, std::move(parameters)),
+      takesMethodReferences_(std::ranges::any_of(this->parameters(), isMethodReferenceParameter))
 {
     this->parameters().assignFrameIndices();
+}
+
+std::optional<std::u16string> VMethodLibrary::misfitMethodArgument(const u8* args) const
+{
+    if (!takesMethodReferences_) [[likely]]
+        return std::nullopt;
+    for (const VParameter& parameter : parameters()) {
+        const VMethodAbstract* method = isMethodReferenceParameter(parameter)
+                                            ? VClassRegistry::methodAt(load<u32>(args + parameter.frameIndex))
+                                            : nullptr;
+        if (method &&
+            (method->isConstructor() || !VTypeMethodRef::fromMethod(*method)->isAssignableTo(*parameter.type)))
+            return misfitCallMessage(*method, *parameter.type);
+    }
+    return std::nullopt;
+}
+
+std::u16string misfitCallMessage(const VMethodAbstract& method, const VType& expected)
+{
+    return u"THE METHOD '" + method.toString() + u"' IS CALLED AS '" + expected.toString() + u"'";
 }
 
 u8* VMethodLibrary::allocateFrame() const

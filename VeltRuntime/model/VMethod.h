@@ -114,7 +114,17 @@ public:
     virtual u32 call(VObject* self, u8* args, void* result) const = 0;
 
     u32 argumentSize() const { return parameters().frameSize(); }
+
+    /// Empty when each method-reference argument in `args` is null or a method of its parameter's type. The type rules
+    /// let a plain `method` stand for any method, and native code takes what it is handed for what it declared.
+    std::optional<std::u16string> misfitMethodArgument(const u8* args) const;
+
+private:
+    bool takesMethodReferences_;
 };
+
+/// The refusal of a call of the method as one of that method-reference type.
+std::u16string misfitCallMessage(const VMethodAbstract& method, const VType& expected);
 
 class VMethodLibraryReturnValue : public VMethodLibrary {
 public:

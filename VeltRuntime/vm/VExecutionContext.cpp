@@ -146,6 +146,8 @@ u32 VExecutionContext::callNative(const Instruction* at, const VMethodLibrary& m
         store(block.data() + parameter.frameIndex, load<u64>(std::exchange(argument, argument + registerSize)));
     u8* const result = block.data() + method.argumentSize();
     store(result, u64{0});
+    if (const auto misfit = method.misfitMethodArgument(block.data())) [[unlikely]]
+        throw VRuntimeException(*misfit);
 
     const bool isCore = method.owner().classId() < coreClasses::count;
     if ((isCore ? method.call(self, block.data(), result) : callLibrary(method, self, block.data())) != NATIVE_OK)

@@ -174,6 +174,47 @@ TEST_F(ProbeLibrary, FailuresAcrossTheBorderStopTheProgram)
     }
 }
 
+/// A program whose plain `method` values stand for methods of any type, and which hands them to the library's natives
+/// that take an `int (static)(int)`.
+Outcome runWithFunctions(const std::string& main)
+{
+    return runSource("using Library.Tests; class A { public static void main(String[] args) {" + main + R"(}
+        static int twice(int n) { Stream.out.write(Integer.toString(n) + " "); return 2 * n; }
+        static String str(String s) { return s; }
+        static String name(int n) { return "n"; }
+        public int add(int n) { return n; }
+    })");
+}
+
+TEST_F(ProbeLibrary, TakesAMethodOfTheParametersTypeInEveryFormOfNative)
+{
+    const Outcome outcome = runWithFunctions(R"(method m = twice; Box box = new Box(m);
+        Stream.out.write(Integer.toString(Probe.callInt(m, 21) + box.apply(m) + (box * m)));)");
+    EXPECT_TRUE(outcome.hasSucceeded) << outcome.output;
+    EXPECT_EQ(outcome.output, "1 21 7 6 68");
+}
+
+TEST_F(ProbeLibrary, RefusesAMethodOfAnotherTypeBeforeTheNativeSeesIt)
+{
+    const std::pair<const char*, const char*> misfits[] = {
+        {"str", "private static String str( String s )"},
+        {"name", "private static String name( int n )"},
+        {"A.add", "public instance int add( int n )"},
+    };
+    for (const char* call :
+         {"Probe.callInt(m, 1234);", "new Box(m);", "new Box(\"\").apply(m);", "new Box(\"\") * m;"}) {
+        for (const auto& [method, declaration] : misfits) {
+            SCOPED_TRACE(std::string(call) + " with " + method);
+            const Outcome outcome =
+                runWithFunctions("method m = " + std::string(method) + "; " + call + " Stream.out.write(\"went on\");");
+            EXPECT_FALSE(outcome.hasSucceeded);
+            EXPECT_EQ(outcome.output,
+                      runtimeErrors({"THE METHOD '" + std::string(declaration) + "' IS CALLED AS 'int (static)( int )'",
+                                     "ERROR ENCOUNTERED"}));
+        }
+    }
+}
+
 TEST_F(ProbeLibrary, MayOpenTenWindowsForAnApplicationAndOneForAnApplet)
 {
     const char* count = "Integer count = new Integer(Probe.windowsAllowed()); Stream.out.write(count.toString());";

@@ -31,8 +31,7 @@ bool fitsSite(const VMethodAbstract& method, const VType& expected)
     if (!method)
         return raiseNullReference(at, context, u"NULL METHOD REFERENCE");
     if (!fitsSite(*method, *site.expectedType))
-        throw VRuntimeException(u"THE METHOD '" + method->toString() + u"' IS CALLED AS '" +
-                                site.expectedType->toString() + u"'");
+        throw VRuntimeException(misfitCallMessage(*method, *site.expectedType));
 
     Register place = at->a;
     const auto conformNext = [&](const VBaseClass& type) {

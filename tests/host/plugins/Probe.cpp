@@ -56,6 +56,18 @@ VObject* callBack(u32 methodValue, VObject* text)
     return result.object();
 }
 
+/// Calls an `int (static)(int)` as docs/embedding.md says: one `int` in, and 4 bytes for the result.
+i32 callIntFunction(u32 methodValue, i32 argument)
+{
+    VMethodAbstract* method = methodOfValue(methodValue);
+    u8* block = libManager->allocateFrame(method);
+    store<i32>(block, argument);
+    i32 result = 0;
+    if (libManager->invokeStaticMethod(method, block, &result) != NATIVE_OK)
+        throw NativeFailure{};
+    return result;
+}
+
 void callBackFromOwnThread(u32 methodValue)
 {
     VMethodAbstract* method = methodOfValue(methodValue);
@@ -116,8 +128,21 @@ VType* callbackType()
                                      libManager->newType(libManager->classId_long())));
 }
 
+VType* intType()
+{
+    return libManager->newType(libManager->classId_int());
+}
+
+VType* intFunctionType()
+{
+    return reinterpret_cast<VType*>(libManager->newMethodRefType(intType(), 1, intType()));
+}
+
 void declareProbe()
 {
+    libManager->addStaticMethod(probeClass, everyone, intType(), u"callInt",
+                                nativeStaticMethod([](u32 method, i32 x) { return callIntFunction(method, x); }), 2,
+                                u"f", intFunctionType(), u"x", intType());
     answerAttribute = libManager->addStaticConstant(probeClass, everyone, libManager->classId_int(), u"ANSWER");
     greetingAttribute = libManager->addStaticAttribute(probeClass, everyone, libManager->classId_String(), u"greeting");
     libManager->addStaticMethod(probeClass, everyone, stringType(), u"call",
@@ -153,6 +178,15 @@ void declareBox()
     libManager->addConstructor(boxClass, everyone,
                                nativeInstanceMethod([](VBox& self, VObject* content) { self.content = content; }), 1,
                                u"content", stringType());
+    // Each of these calls its function with a number of its own, to show that every form of native is guarded.
+    libManager->addConstructor(boxClass, everyone, nativeInstanceMethod([](VBox&, u32 f) { callIntFunction(f, 1); }), 1,
+                               u"f", intFunctionType());
+    libManager->addInstanceMethod(boxClass, everyone, intType(), u"apply",
+                                  nativeInstanceMethod([](VBox&, u32 f) { return callIntFunction(f, 7); }), 1, u"f",
+                                  intFunctionType());
+    libManager->addInstanceMethod(boxClass, everyone, intType(), u"operator*",
+                                  nativeInstanceMethod([](VBox&, u32 f) { return callIntFunction(f, 6); }), 1,
+                                  u"rightOperand", intFunctionType());
     libManager->addInstanceMethod(boxClass, everyone, stringType(), u"content",
                                   nativeInstanceMethod([](VBox& self) { return self.content.load(); }), 0);
     libManager->addInstanceVoidMethod(boxClass, everyone, u"relabel",
