@@ -11,6 +11,8 @@ public:
     /// A file that does not load gives a library without any function.
     explicit SharedLibrary(const std::filesystem::path& file);
 
+    bool isLoaded() const { return handle_ != nullptr; }
+
     /// Null when the library does not export that name.
     template <class Function>
     Function* find(const char* name) const

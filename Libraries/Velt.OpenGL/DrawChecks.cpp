@@ -17,23 +17,23 @@ constexpr GLenum fixedFunctionArrays[] = {GL_VERTEX_ARRAY,    GL_NORMAL_ARRAY,  
 u32 attributeState(GLuint attribute, GLenum name)
 {
     GLint value = 0;
-    callEntryPoint(glGetVertexAttribiv, attribute, name, &value);
+    callEntryPoint(VELT_GLEW(glGetVertexAttribiv)(), attribute, name, &value);
     return value;
 }
 
 u32 sizeOfBoundBuffer(GLenum target)
 {
     GLint size = 0;
-    callEntryPoint(glGetBufferParameteriv, target, GL_BUFFER_SIZE, &size);
+    callEntryPoint(VELT_GLEW(glGetBufferParameteriv)(), target, GL_BUFFER_SIZE, &size);
     return size;
 }
 
 u32 sizeOfBuffer(GLuint buffer)
 {
     const GLint bound = integerState(GL_ARRAY_BUFFER_BINDING);
-    callEntryPoint(glBindBuffer, GL_ARRAY_BUFFER, buffer);
+    callEntryPoint(VELT_GLEW(glBindBuffer)(), GL_ARRAY_BUFFER, buffer);
     const u32 size = sizeOfBoundBuffer(GL_ARRAY_BUFFER);
-    callEntryPoint(glBindBuffer, GL_ARRAY_BUFFER, bound);
+    callEntryPoint(VELT_GLEW(glBindBuffer)(), GL_ARRAY_BUFFER, bound);
     return size;
 }
 
@@ -46,7 +46,7 @@ u64 endOfValue(GLuint attribute, u64 vertex)
     const u32 valueSize = componentSize ? components * componentSize : 4;
     const u32 stride = attributeState(attribute, GL_VERTEX_ATTRIB_ARRAY_STRIDE);
     void* offset = nullptr;
-    callEntryPoint(glGetVertexAttribPointerv, attribute, GL_VERTEX_ATTRIB_ARRAY_POINTER, &offset);
+    callEntryPoint(VELT_GLEW(glGetVertexAttribPointerv)(), attribute, GL_VERTEX_ATTRIB_ARRAY_POINTER, &offset);
     return reinterpret_cast<std::uintptr_t>(offset) + vertex * (stride ? stride : valueSize) + valueSize;
 }
 
@@ -63,7 +63,7 @@ bool isCompilingList()
 
 void checkVertexArrays(std::optional<u64> lastVertex)
 {
-    if (std::any_of(std::begin(fixedFunctionArrays), std::end(fixedFunctionArrays), glIsEnabled))
+    if (std::any_of(std::begin(fixedFunctionArrays), std::end(fixedFunctionArrays), VELT_GL(glIsEnabled)))
         refuseArrayWithoutBuffer();
     for (GLuint attribute = 0, count = integerState(GL_MAX_VERTEX_ATTRIBS); attribute < count; ++attribute) {
         if (!attributeState(attribute, GL_VERTEX_ATTRIB_ARRAY_ENABLED))
@@ -80,7 +80,7 @@ template <class Index>
 u64 largestIndex(u32 count)
 {
     std::vector<Index> indexes(count);
-    callEntryPoint(glGetBufferSubData, GL_ELEMENT_ARRAY_BUFFER, 0, count * sizeof(Index), indexes.data());
+    callEntryPoint(VELT_GLEW(glGetBufferSubData)(), GL_ELEMENT_ARRAY_BUFFER, 0, count * sizeof(Index), indexes.data());
     return *std::max_element(indexes.begin(), indexes.end());
 }
 

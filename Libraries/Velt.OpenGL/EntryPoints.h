@@ -4,6 +4,8 @@
 
 #include "velt/Native.h"
 
+#include "platform/x11/GraphicsStack.h"
+
 #include <GL/glew.h>
 
 namespace velt {

@@ -1,5 +1,7 @@
 #include "GLObject.h"
 
+#include "platform/x11/GraphicsStack.h"
+
 #include <cmath>
 
 #include <GL/glew.h>
@@ -32,7 +34,7 @@ void rotate(GLObject::Vector& first, GLObject::Vector& second, double angle)
 GLObject::~GLObject()
 {
     if (displayList != 0)
-        glDeleteLists(displayList, 1);
+        VELT_GL(glDeleteLists)(displayList, 1);
 }
 
 void GLObject::render() const
@@ -41,12 +43,12 @@ void GLObject::render() const
         return;
     const auto& [x, y, z] = orientation;
     const double matrix[] = {x[0], x[1], x[2], 0, y[0], y[1], y[2], 0, z[0], z[1], z[2], 0, 0, 0, 0, 1};
-    glPushMatrix();
-    glColor4d(colour[0], colour[1], colour[2], colour[3]);
-    glTranslated(position[0], position[1], position[2]);
-    glMultMatrixd(matrix);
-    glCallList(displayList);
-    glPopMatrix();
+    VELT_GL(glPushMatrix)();
+    VELT_GL(glColor4d)(colour[0], colour[1], colour[2], colour[3]);
+    VELT_GL(glTranslated)(position[0], position[1], position[2]);
+    VELT_GL(glMultMatrixd)(matrix);
+    VELT_GL(glCallList)(displayList);
+    VELT_GL(glPopMatrix)();
 }
 
 void GLObject::setOrientation(double x, double y, double z, double roll)

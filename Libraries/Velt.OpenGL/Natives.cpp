@@ -102,42 +102,42 @@ bool swapBuffers(VGraphics& graphics)
 
 void bufferData(u32 target, AnyArray data, u32 usage)
 {
-    callEntryPoint(glBufferData, targetThatCopies(target), data.byteSize(), bytesOf(data), usage);
+    callEntryPoint(VELT_GLEW(glBufferData)(), targetThatCopies(target), data.byteSize(), bytesOf(data), usage);
 }
 
 void allocateBufferData(u32 target, u32 dataSize, u32 usage)
 {
-    callEntryPoint(glBufferData, targetThatCopies(target), dataSize, nullptr, usage);
+    callEntryPoint(VELT_GLEW(glBufferData)(), targetThatCopies(target), dataSize, nullptr, usage);
 }
 
 void bufferSubData(u32 target, u32 offset, AnyArray data)
 {
-    callEntryPoint(glBufferSubData, target, offset, data.byteSize(), bytesOf(data));
+    callEntryPoint(VELT_GLEW(glBufferSubData)(), target, offset, data.byteSize(), bytesOf(data));
 }
 
 void genBuffers(u32 n, ArrayOf<u32> buffers)
 {
-    callEntryPoint(glGenBuffers, n, bufferNames(buffers, n));
+    callEntryPoint(VELT_GLEW(glGenBuffers)(), n, bufferNames(buffers, n));
 }
 
 void deleteBuffers(u32 n, ArrayOf<u32> buffers)
 {
-    callEntryPoint(glDeleteBuffers, n, bufferNames(buffers, n));
+    callEntryPoint(VELT_GLEW(glDeleteBuffers)(), n, bufferNames(buffers, n));
 }
 
 void createTextures(u32 target, u32 n, ArrayOf<u32> textures)
 {
-    callEntryPoint(glCreateTextures, target, n, textureNames(textures, n));
+    callEntryPoint(VELT_GLEW(glCreateTextures)(), target, n, textureNames(textures, n));
 }
 
 void genTextures(u32 n, ArrayOf<u32> textures)
 {
-    glGenTextures(n, textureNames(textures, n));
+    VELT_GL(glGenTextures)(n, textureNames(textures, n));
 }
 
 void deleteTextures(u32 n, ArrayOf<u32> textures)
 {
-    glDeleteTextures(n, textureNames(textures, n));
+    VELT_GL(glDeleteTextures)(n, textureNames(textures, n));
 }
 
 void texImage2D(u32 target, i32 level, i32 internalFormat, i32 width, i32 height, i32 border, u32 format, u32 type,
@@ -146,14 +146,14 @@ void texImage2D(u32 target, i32 level, i32 internalFormat, i32 width, i32 height
     const void* pixels = bytesOf(data);
     if (!imageFits(data.byteSize(), width, height, format, type))
         throw NativeFailure{u"'DATA' ARRAY IS SMALLER THAN THE TEXTURE IMAGE"};
-    glTexImage2D(target, level, internalFormat, width, height, border, format, type, pixels);
+    VELT_GL(glTexImage2D)(target, level, internalFormat, width, height, border, format, type, pixels);
 }
 
 void vertexAttribPointer(u32 index, i32 size, u32 type, bool normalized, u32 stride, u32 offset)
 {
     if (integerState(GL_ARRAY_BUFFER_BINDING) == 0)
         throw NativeFailure{u"NO ARRAY BUFFER IS BOUND"};
-    callEntryPoint(glVertexAttribPointer, index, size, type, normalized, stride,
+    callEntryPoint(VELT_GLEW(glVertexAttribPointer)(), index, size, type, normalized, stride,
                    reinterpret_cast<const void*>(std::uintptr_t{offset}));
 }
 
@@ -162,7 +162,7 @@ void drawArrays(u32 mode, i32 first, i32 count)
     if (count <= 0)
         return;
     checkDrawArrays(first, count);
-    glDrawArrays(mode, first, count);
+    VELT_GL(glDrawArrays)(mode, first, count);
 }
 
 void drawElements(u32 mode, u32 count, u32 type)
@@ -172,56 +172,56 @@ void drawElements(u32 mode, u32 count, u32 type)
     if (count == 0)
         return;
     checkDrawElements(count, type);
-    glDrawElements(mode, count, type, nullptr);
+    VELT_GL(glDrawElements)(mode, count, type, nullptr);
 }
 
 void shaderSource(u32 shader, StringArgument source)
 {
     const std::string text = source.utf8();
     const char* characters = text.c_str();
-    callEntryPoint(glShaderSource, shader, 1, &characters, nullptr);
+    callEntryPoint(VELT_GLEW(glShaderSource)(), shader, 1, &characters, nullptr);
 }
 
 i32 getAttribLocation(u32 program, StringArgument name)
 {
-    return callEntryPoint(glGetAttribLocation, program, name.utf8().c_str());
+    return callEntryPoint(VELT_GLEW(glGetAttribLocation)(), program, name.utf8().c_str());
 }
 
 i32 getUniformLocation(u32 program, StringArgument name)
 {
-    return callEntryPoint(glGetUniformLocation, program, name.utf8().c_str());
+    return callEntryPoint(VELT_GLEW(glGetUniformLocation)(), program, name.utf8().c_str());
 }
 
 void uniformMatrix4fv(i32 location, u32 count, bool transpose, ArrayOf<float> value)
 {
     const float* matrices =
         elementsOf(value, u64{count} * 16, u"'VALUE' ARRAY LENGTH IS LESS THAN THE SIZE OF THE MATRICES REQUESTED");
-    callEntryPoint(glUniformMatrix4fv, location, count, transpose, matrices);
+    callEntryPoint(VELT_GLEW(glUniformMatrix4fv)(), location, count, transpose, matrices);
 }
 
 void lightfv(u32 light, u32 name, ArrayOf<float> params)
 {
-    glLightfv(light, name, lightingValues(name, params).data());
+    VELT_GL(glLightfv)(light, name, lightingValues(name, params).data());
 }
 
 void lightModelfv(u32 name, ArrayOf<float> params)
 {
-    glLightModelfv(name, lightingValues(name, params).data());
+    VELT_GL(glLightModelfv)(name, lightingValues(name, params).data());
 }
 
 void materialfv(u32 face, u32 name, ArrayOf<float> params)
 {
-    glMaterialfv(face, name, lightingValues(name, params).data());
+    VELT_GL(glMaterialfv)(face, name, lightingValues(name, params).data());
 }
 
 void loadMatrix(const VMatrix4d& matrix)
 {
-    glLoadMatrixd(matrix.values.data());
+    VELT_GL(glLoadMatrixd)(matrix.values.data());
 }
 
 void multMatrix(const VMatrix4d& matrix)
 {
-    glMultMatrixd(matrix.values.data());
+    VELT_GL(glMultMatrixd)(matrix.values.data());
 }
 
 void map2d(u32 target, double u1, double u2, i32 uStride, i32 uOrder, double v1, double v2, i32 vStride, i32 vOrder,
@@ -234,7 +234,7 @@ void map2d(u32 target, double u1, double u2, i32 uStride, i32 uOrder, double v1,
     if (needed > block->size())
         throw NativeFailure{u"'POINTS' ARRAY IS SMALLER THAN THE STRIDES AND ORDERS REQUIRE"};
     if (needed)
-        glMap2d(target, u1, u2, uStride, uOrder, v1, v2, vStride, vOrder, block->data());
+        VELT_GL(glMap2d)(target, u1, u2, uStride, uOrder, v1, v2, vStride, vOrder, block->data());
 }
 
 VGLUquadric* newQuadric()
@@ -249,17 +249,17 @@ void deleteQuadric(VGLUquadric& quadric)
 
 void quadricDrawStyle(VGLUquadric& quadric, u32 drawStyle)
 {
-    gluQuadricDrawStyle(quadric.quadric().get(), drawStyle);
+    VELT_GL(gluQuadricDrawStyle)(quadric.quadric().get(), drawStyle);
 }
 
 void quadricNormals(VGLUquadric& quadric, u32 normals)
 {
-    gluQuadricNormals(quadric.quadric().get(), normals);
+    VELT_GL(gluQuadricNormals)(quadric.quadric().get(), normals);
 }
 
 void sphere(VGLUquadric& quadric, double radius, i32 slices, i32 stacks)
 {
-    gluSphere(quadric.quadric().get(), radius, slices, stacks);
+    VELT_GL(gluSphere)(quadric.quadric().get(), radius, slices, stacks);
 }
 
 } // namespace velt::natives

@@ -1,6 +1,7 @@
 #include "VGLUquadric.h"
 
 #include "common/Members.h"
+#include "platform/x11/GraphicsStack.h"
 
 #include <mutex>
 
@@ -18,10 +19,10 @@ VGLUquadric::VGLUquadric(VClass* cls) : VObject(cls), cell_(std::make_shared<Cel
 VGLUquadric* VGLUquadric::create()
 {
     auto object = std::make_unique<VGLUquadric>(classOf<VGLUquadric>());
-    GLUquadric* quadric = gluNewQuadric();
+    GLUquadric* quadric = VELT_GL(gluNewQuadric)();
     if (!quadric)
         return nullptr;
-    object->cell_->quadric.reset(quadric, gluDeleteQuadric);
+    object->cell_->quadric.reset(quadric, VELT_GL(gluDeleteQuadric));
     return object.release();
 }
 

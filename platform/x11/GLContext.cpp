@@ -1,6 +1,7 @@
 #include "platform/x11/GLContext.h"
 
 #include "platform/x11/GLVisual.h"
+#include "platform/x11/GraphicsStack.h"
 #include "platform/x11/NativeWindow.h"
 #include "platform/x11/Visuals.h"
 
@@ -59,7 +60,7 @@ std::shared_ptr<GLContext> GLContext::create(WindowId window)
     if (!visual || !isOpenGLVisual(*connection, visual->visualid))
         return nullptr;
     const std::lock_guard lock(glxMutex);
-    GLXContext handle = glXCreateContext(connection->display(), &*visual, nullptr, True);
+    GLXContext handle = VELT_GL(glXCreateContext)(connection->display(), &*visual, nullptr, True);
     return handle ? std::make_shared<GLContext>(connection, handle) : nullptr;
 }
 
@@ -93,7 +94,7 @@ GLContext::~GLContext()
 {
     const std::lock_guard lock(glxMutex);
     if (handle_)
-        glXDestroyContext(connection_->display(), handle_);
+        VELT_GL(glXDestroyContext)(connection_->display(), handle_);
 }
 
 bool GLContext::destroy()
@@ -103,7 +104,7 @@ bool GLContext::destroy()
     const std::lock_guard lock(glxMutex);
     if (!handle_ || isCurrent_)
         return false;
-    glXDestroyContext(connection_->display(), std::exchange(handle_, nullptr));
+    VELT_GL(glXDestroyContext)(connection_->display(), std::exchange(handle_, nullptr));
     return true;
 }
 
@@ -113,14 +114,14 @@ bool GLContext::attach(WindowId window)
     if (!handle_ || isCurrent_)
         return false;
     XSetWindowBackgroundPixmap(connection_->display(), window, None);
-    return isCurrent_ = glXMakeCurrent(connection_->display(), window, handle_);
+    return isCurrent_ = VELT_GL(glXMakeCurrent)(connection_->display(), window, handle_);
 }
 
 bool GLContext::detach()
 {
     const std::lock_guard lock(glxMutex);
     isCurrent_ = false;
-    return glXMakeCurrent(connection_->display(), None, nullptr);
+    return VELT_GL(glXMakeCurrent)(connection_->display(), None, nullptr);
 }
 
 bool swapBuffers(WindowId window)
@@ -129,7 +130,7 @@ bool swapBuffers(WindowId window)
     if (!connection || !sizeOfWindow(*connection, window))
         return false;
     const std::lock_guard lock(glxMutex);
-    glXSwapBuffers(connection->display(), window);
+    VELT_GL(glXSwapBuffers)(connection->display(), window);
     return true;
 }
 

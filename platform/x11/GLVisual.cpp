@@ -1,6 +1,7 @@
 #include "platform/x11/GLVisual.h"
 
 #include "platform/x11/GLContext.h"
+#include "platform/x11/GraphicsStack.h"
 #include "platform/x11/Visuals.h"
 
 #include <algorithm>
@@ -18,7 +19,7 @@ constexpr int wantedDepthBits = 32;
 int property(Display* display, XVisualInfo visual, int name)
 {
     int value = 0;
-    return glXGetConfig(display, &visual, name, &value) == Success ? value : 0;
+    return VELT_GL(glXGetConfig)(display, &visual, name, &value) == Success ? value : 0;
 }
 
 /// Call it with `glxMutex` held, on a display that has GLX.
@@ -32,7 +33,7 @@ bool hasGLX(Display* display)
 {
     int errorBase = 0;
     int eventBase = 0;
-    return glXQueryExtension(display, &errorBase, &eventBase);
+    return VELT_GL(glXQueryExtension)(display, &errorBase, &eventBase);
 }
 
 /// Smaller is better, and what comes first matters most. The first entry says that the visual is of no use.

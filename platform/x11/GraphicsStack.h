@@ -1,0 +1,61 @@
+// The OpenGL libraries (GL, GLX, GLU and GLEW), which are loaded when something first calls them. A program that opens
+// no window never pays for them, though the library that offers windows is loaded at every start.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+
+namespace velt::platform {
+
+/// The address of a symbol of the OpenGL libraries, which the first call loads. It ends the process with a message when
+/// a library or the symbol is missing, as the dynamic loader would have done at start-up.
+void* graphicsSymbol(const char* name);
+
+/// A name as a template argument.
+template <std::size_t size>
+struct SymbolName {
+    char text[size];
+
+    constexpr SymbolName(const char (&name)[size]) { std::copy_n(name, size, text); }
+};
+
+/// GLEW keeps the entry point `glName` in the variable `__glewName`.
+template <SymbolName name>
+constexpr auto glewVariableName = [] {
+    char text[sizeof(name.text) + 4] = "__glew";
+    std::copy_n(name.text + 2, sizeof(name.text) - 2, text + 6);
+    return SymbolName<sizeof(text)>(text);
+}();
+
+template <SymbolName name, class Type>
+struct GraphicsFunction;
+
+/// A function that one of the libraries exports, of the type that its header declares.
+template <SymbolName name, class Result, class... Parameters>
+struct GraphicsFunction<name, Result(Parameters...)> {
+    static Result call(Parameters... arguments)
+    {
+        static const auto function = reinterpret_cast<Result (*)(Parameters...)>(graphicsSymbol(name.text));
+        return function(arguments...);
+    }
+};
+
+/// One of GLEW's pointers, which is null until `glewInit` has found the entry point.
+template <SymbolName name, class Result, class... Parameters>
+struct GraphicsFunction<name, Result (*)(Parameters...)> {
+    using Pointer = Result (*)(Parameters...);
+
+    static Pointer& variable()
+    {
+        static Pointer* const pointer = static_cast<Pointer*>(graphicsSymbol(glewVariableName<name>.text));
+        return *pointer;
+    }
+};
+
+} // namespace velt::platform
+
+/// Calls `function` of the OpenGL libraries as `VELT_GL(glClear)(mask)`, which names it once. The type comes from the
+/// header, and the address from the library when the call is first made.
+#define VELT_GL(function) ::velt::platform::GraphicsFunction<#function, decltype(function)>::call
+/// What gives GLEW's pointer to the entry point `function`, such as glBindBuffer.
+#define VELT_GLEW(function) ::velt::platform::GraphicsFunction<#function, decltype(function)>::variable
