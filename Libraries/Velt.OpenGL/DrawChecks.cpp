@@ -63,7 +63,7 @@ bool isCompilingList()
 
 void checkVertexArrays(std::optional<u64> lastVertex)
 {
-    if (std::any_of(std::begin(fixedFunctionArrays), std::end(fixedFunctionArrays), VELT_GL(glIsEnabled)))
+    if (std::any_of(std::begin(fixedFunctionArrays), std::end(fixedFunctionArrays), VELT_GRAPHICS(glIsEnabled)))
         refuseArrayWithoutBuffer();
     for (GLuint attribute = 0, count = integerState(GL_MAX_VERTEX_ATTRIBS); attribute < count; ++attribute) {
         if (!attributeState(attribute, GL_VERTEX_ATTRIB_ARRAY_ENABLED))

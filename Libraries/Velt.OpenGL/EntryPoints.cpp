@@ -15,7 +15,7 @@ void resolveEntryPoints()
 {
     const std::lock_guard lock(resolving);
     if (!resolved)
-        resolved = VELT_GL(glewInit)() == GLEW_OK;
+        resolved = VELT_GRAPHICS(glewInit)() == GLEW_OK;
 }
 
 bool entryPointsAreResolved()
@@ -26,7 +26,7 @@ bool entryPointsAreResolved()
 GLint integerState(GLenum name)
 {
     GLint value = 0;
-    VELT_GL(glGetIntegerv)(name, &value);
+    VELT_GRAPHICS(glGetIntegerv)(name, &value);
     return value;
 }
 

@@ -34,7 +34,7 @@ void rotate(GLObject::Vector& first, GLObject::Vector& second, double angle)
 GLObject::~GLObject()
 {
     if (displayList != 0)
-        VELT_GL(glDeleteLists)(displayList, 1);
+        VELT_GRAPHICS(glDeleteLists)(displayList, 1);
 }
 
 void GLObject::render() const
@@ -43,12 +43,12 @@ void GLObject::render() const
         return;
     const auto& [x, y, z] = orientation;
     const double matrix[] = {x[0], x[1], x[2], 0, y[0], y[1], y[2], 0, z[0], z[1], z[2], 0, 0, 0, 0, 1};
-    VELT_GL(glPushMatrix)();
-    VELT_GL(glColor4d)(colour[0], colour[1], colour[2], colour[3]);
-    VELT_GL(glTranslated)(position[0], position[1], position[2]);
-    VELT_GL(glMultMatrixd)(matrix);
-    VELT_GL(glCallList)(displayList);
-    VELT_GL(glPopMatrix)();
+    VELT_GRAPHICS(glPushMatrix)();
+    VELT_GRAPHICS(glColor4d)(colour[0], colour[1], colour[2], colour[3]);
+    VELT_GRAPHICS(glTranslated)(position[0], position[1], position[2]);
+    VELT_GRAPHICS(glMultMatrixd)(matrix);
+    VELT_GRAPHICS(glCallList)(displayList);
+    VELT_GRAPHICS(glPopMatrix)();
 }
 
 void GLObject::setOrientation(double x, double y, double z, double roll)

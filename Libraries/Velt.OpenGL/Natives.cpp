@@ -132,12 +132,12 @@ void createTextures(u32 target, u32 n, ArrayOf<u32> textures)
 
 void genTextures(u32 n, ArrayOf<u32> textures)
 {
-    VELT_GL(glGenTextures)(n, textureNames(textures, n));
+    VELT_GRAPHICS(glGenTextures)(n, textureNames(textures, n));
 }
 
 void deleteTextures(u32 n, ArrayOf<u32> textures)
 {
-    VELT_GL(glDeleteTextures)(n, textureNames(textures, n));
+    VELT_GRAPHICS(glDeleteTextures)(n, textureNames(textures, n));
 }
 
 void texImage2D(u32 target, i32 level, i32 internalFormat, i32 width, i32 height, i32 border, u32 format, u32 type,
@@ -146,7 +146,7 @@ void texImage2D(u32 target, i32 level, i32 internalFormat, i32 width, i32 height
     const void* pixels = bytesOf(data);
     if (!imageFits(data.byteSize(), width, height, format, type))
         throw NativeFailure{u"'DATA' ARRAY IS SMALLER THAN THE TEXTURE IMAGE"};
-    VELT_GL(glTexImage2D)(target, level, internalFormat, width, height, border, format, type, pixels);
+    VELT_GRAPHICS(glTexImage2D)(target, level, internalFormat, width, height, border, format, type, pixels);
 }
 
 void vertexAttribPointer(u32 index, i32 size, u32 type, bool normalized, u32 stride, u32 offset)
@@ -162,7 +162,7 @@ void drawArrays(u32 mode, i32 first, i32 count)
     if (count <= 0)
         return;
     checkDrawArrays(first, count);
-    VELT_GL(glDrawArrays)(mode, first, count);
+    VELT_GRAPHICS(glDrawArrays)(mode, first, count);
 }
 
 void drawElements(u32 mode, u32 count, u32 type)
@@ -172,7 +172,7 @@ void drawElements(u32 mode, u32 count, u32 type)
     if (count == 0)
         return;
     checkDrawElements(count, type);
-    VELT_GL(glDrawElements)(mode, count, type, nullptr);
+    VELT_GRAPHICS(glDrawElements)(mode, count, type, nullptr);
 }
 
 void shaderSource(u32 shader, StringArgument source)
@@ -201,27 +201,27 @@ void uniformMatrix4fv(i32 location, u32 count, bool transpose, ArrayOf<float> va
 
 void lightfv(u32 light, u32 name, ArrayOf<float> params)
 {
-    VELT_GL(glLightfv)(light, name, lightingValues(name, params).data());
+    VELT_GRAPHICS(glLightfv)(light, name, lightingValues(name, params).data());
 }
 
 void lightModelfv(u32 name, ArrayOf<float> params)
 {
-    VELT_GL(glLightModelfv)(name, lightingValues(name, params).data());
+    VELT_GRAPHICS(glLightModelfv)(name, lightingValues(name, params).data());
 }
 
 void materialfv(u32 face, u32 name, ArrayOf<float> params)
 {
-    VELT_GL(glMaterialfv)(face, name, lightingValues(name, params).data());
+    VELT_GRAPHICS(glMaterialfv)(face, name, lightingValues(name, params).data());
 }
 
 void loadMatrix(const VMatrix4d& matrix)
 {
-    VELT_GL(glLoadMatrixd)(matrix.values.data());
+    VELT_GRAPHICS(glLoadMatrixd)(matrix.values.data());
 }
 
 void multMatrix(const VMatrix4d& matrix)
 {
-    VELT_GL(glMultMatrixd)(matrix.values.data());
+    VELT_GRAPHICS(glMultMatrixd)(matrix.values.data());
 }
 
 void map2d(u32 target, double u1, double u2, i32 uStride, i32 uOrder, double v1, double v2, i32 vStride, i32 vOrder,
@@ -234,7 +234,7 @@ void map2d(u32 target, double u1, double u2, i32 uStride, i32 uOrder, double v1,
     if (needed > block->size())
         throw NativeFailure{u"'POINTS' ARRAY IS SMALLER THAN THE STRIDES AND ORDERS REQUIRE"};
     if (needed)
-        VELT_GL(glMap2d)(target, u1, u2, uStride, uOrder, v1, v2, vStride, vOrder, block->data());
+        VELT_GRAPHICS(glMap2d)(target, u1, u2, uStride, uOrder, v1, v2, vStride, vOrder, block->data());
 }
 
 VGLUquadric* newQuadric()
@@ -249,17 +249,17 @@ void deleteQuadric(VGLUquadric& quadric)
 
 void quadricDrawStyle(VGLUquadric& quadric, u32 drawStyle)
 {
-    VELT_GL(gluQuadricDrawStyle)(quadric.quadric().get(), drawStyle);
+    VELT_GRAPHICS(gluQuadricDrawStyle)(quadric.quadric().get(), drawStyle);
 }
 
 void quadricNormals(VGLUquadric& quadric, u32 normals)
 {
-    VELT_GL(gluQuadricNormals)(quadric.quadric().get(), normals);
+    VELT_GRAPHICS(gluQuadricNormals)(quadric.quadric().get(), normals);
 }
 
 void sphere(VGLUquadric& quadric, double radius, i32 slices, i32 stacks)
 {
-    VELT_GL(gluSphere)(quadric.quadric().get(), radius, slices, stacks);
+    VELT_GRAPHICS(gluSphere)(quadric.quadric().get(), radius, slices, stacks);
 }
 
 } // namespace velt::natives

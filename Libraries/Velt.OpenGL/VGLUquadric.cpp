@@ -19,10 +19,10 @@ VGLUquadric::VGLUquadric(VClass* cls) : VObject(cls), cell_(std::make_shared<Cel
 VGLUquadric* VGLUquadric::create()
 {
     auto object = std::make_unique<VGLUquadric>(classOf<VGLUquadric>());
-    GLUquadric* quadric = VELT_GL(gluNewQuadric)();
+    GLUquadric* quadric = VELT_GRAPHICS(gluNewQuadric)();
     if (!quadric)
         return nullptr;
-    object->cell_->quadric.reset(quadric, VELT_GL(gluDeleteQuadric));
+    object->cell_->quadric.reset(quadric, VELT_GRAPHICS(gluDeleteQuadric));
     return object.release();
 }
 

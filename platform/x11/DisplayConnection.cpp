@@ -1,5 +1,7 @@
 #include "platform/x11/DisplayConnection.h"
 
+#include "platform/x11/GraphicsStack.h"
+
 #include <deque>
 #include <poll.h>
 
@@ -15,7 +17,7 @@ void ignoreRefusedRequests(Display* display)
     for (int code = BadRequest; code <= LastExtensionError; ++code) {
         // OpenGL drivers listen for BadAccess to learn that they can't share memory with the server.
         if (code != BadAccess)
-            XESetWireToError(display, code, drop);
+            VELT_GRAPHICS(XESetWireToError)(display, code, drop);
     }
 }
 
@@ -23,9 +25,11 @@ void ignoreRefusedRequests(Display* display)
 /// takes uninitialised memory for the answer, and may fill gigabytes. Passing the refusal off as a reply gives 0 by 0.
 void giveVanishedWindowsNoSize(Display* display)
 {
-    XESetError(display, XAddExtension(display)->extension, [](Display*, xError* error, XExtCodes*, int* succeeded) {
-        return *succeeded = error->majorCode == X_GetGeometry;
-    });
+    VELT_GRAPHICS(XESetError)
+    (display, VELT_GRAPHICS(XAddExtension)(display)->extension,
+     [](Display*, xError* error, XExtCodes*, int* succeeded) {
+         return *succeeded = error->majorCode == X_GetGeometry;
+     });
 }
 
 } // namespace
@@ -45,8 +49,8 @@ std::shared_ptr<DisplayConnection> DisplayConnection::shared()
 
 std::shared_ptr<DisplayConnection> DisplayConnection::open()
 {
-    XInitThreads();
-    Display* display = XOpenDisplay(nullptr);
+    VELT_GRAPHICS(XInitThreads)();
+    Display* display = VELT_GRAPHICS(XOpenDisplay)(nullptr);
     return display ? std::make_shared<DisplayConnection>(display) : nullptr;
 }
 
@@ -58,12 +62,12 @@ DisplayConnection::DisplayConnection(Display* display) : display_(display)
 
 DisplayConnection::~DisplayConnection()
 {
-    XCloseDisplay(display_);
+    VELT_GRAPHICS(XCloseDisplay)(display_);
 }
 
 int DisplayConnection::descriptor() const
 {
-    return XConnectionNumber(display_);
+    return VELT_GRAPHICS(XConnectionNumber)(display_);
 }
 
 void DisplayConnection::watch(WindowId window)
@@ -99,11 +103,11 @@ void DisplayConnection::waitForEvents(std::chrono::milliseconds limit) const
 
 void DisplayConnection::sortArrivedEvents()
 {
-    while (XPending(display_) > 0) {
+    while (VELT_GRAPHICS(XPending)(display_) > 0) {
         XEvent event;
-        XNextEvent(display_, &event);
+        VELT_GRAPHICS(XNextEvent)(display_, &event);
         if (event.type == MappingNotify)
-            XRefreshKeyboardMapping(&event.xmapping);
+            VELT_GRAPHICS(XRefreshKeyboardMapping)(&event.xmapping);
         else if (const auto queue = queues_.find(static_cast<WindowId>(event.xany.window)); queue != queues_.end())
             queue->second->push_back(event);
     }

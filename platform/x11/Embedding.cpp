@@ -1,5 +1,7 @@
 #include "platform/x11/Embedding.h"
 
+#include "platform/x11/GraphicsStack.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -13,10 +15,10 @@ std::vector<WindowId> childrenOf(const DisplayConnection& connection, WindowId w
     Window parent = 0;
     Window* children = nullptr;
     unsigned count = 0;
-    if (!XQueryTree(connection.display(), window, &root, &parent, &children, &count))
+    if (!VELT_GRAPHICS(XQueryTree)(connection.display(), window, &root, &parent, &children, &count))
         return {};
     std::vector<WindowId> ids(children, children + count);
-    XFree(children);
+    VELT_GRAPHICS(XFree)(children);
     return ids;
 }
 
@@ -31,27 +33,28 @@ std::vector<WindowId> descendantsOf(const DisplayConnection& connection, WindowI
 void placeWindow(const DisplayConnection& connection, WindowId window, Point corner, WindowSize size)
 {
     Display* display = connection.display();
-    XMoveResizeWindow(display, window, corner.x, corner.y, std::max(size.width, 1), std::max(size.height, 1));
-    XClearArea(display, window, 0, 0, 0, 0, True);
-    XFlush(display);
+    VELT_GRAPHICS(XMoveResizeWindow)
+    (display, window, corner.x, corner.y, std::max(size.width, 1), std::max(size.height, 1));
+    VELT_GRAPHICS(XClearArea)(display, window, 0, 0, 0, 0, True);
+    VELT_GRAPHICS(XFlush)(display);
 }
 
 void giveFocus(const DisplayConnection& connection, WindowId window)
 {
-    XSetInputFocus(connection.display(), window, RevertToParent, CurrentTime);
+    VELT_GRAPHICS(XSetInputFocus)(connection.display(), window, RevertToParent, CurrentTime);
 }
 
 void drawCentredText(const DisplayConnection& connection, WindowId window, Point anchor, std::string_view text)
 {
     Display* display = connection.display();
     const int length = static_cast<int>(text.size());
-    GC context = XCreateGC(display, window, 0, nullptr);
-    if (XFontStruct* font = XQueryFont(display, XGContextFromGC(context))) {
-        const int left = anchor.x - XTextWidth(font, text.data(), length) / 2;
-        XDrawString(display, window, context, left, anchor.y, text.data(), length);
-        XFreeFontInfo(nullptr, font, 1);
+    GC context = VELT_GRAPHICS(XCreateGC)(display, window, 0, nullptr);
+    if (XFontStruct* font = VELT_GRAPHICS(XQueryFont)(display, VELT_GRAPHICS(XGContextFromGC)(context))) {
+        const int left = anchor.x - VELT_GRAPHICS(XTextWidth)(font, text.data(), length) / 2;
+        VELT_GRAPHICS(XDrawString)(display, window, context, left, anchor.y, text.data(), length);
+        VELT_GRAPHICS(XFreeFontInfo)(nullptr, font, 1);
     }
-    XFreeGC(display, context);
+    VELT_GRAPHICS(XFreeGC)(display, context);
 }
 
 } // namespace velt::platform

@@ -16,17 +16,17 @@ namespace {
 std::optional<XVisualInfo> visualOf(Display* display, WindowId window)
 {
     XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, window, &attributes))
+    if (!VELT_GRAPHICS(XGetWindowAttributes)(display, window, &attributes))
         return std::nullopt;
-    return describeVisual(display, XVisualIDFromVisual(attributes.visual));
+    return describeVisual(display, VELT_GRAPHICS(XVisualIDFromVisual)(attributes.visual));
 }
 
 void paintBackgroundWhite(WindowId window)
 {
     const auto connection = DisplayConnection::shared();
     if (const auto visual = connection ? visualOf(connection->display(), window) : std::nullopt) {
-        XSetWindowBackground(connection->display(), window, whiteOf(*visual));
-        XSync(connection->display(), False);
+        VELT_GRAPHICS(XSetWindowBackground)(connection->display(), window, whiteOf(*visual));
+        VELT_GRAPHICS(XSync)(connection->display(), False);
     }
 }
 
@@ -60,7 +60,7 @@ std::shared_ptr<GLContext> GLContext::create(WindowId window)
     if (!visual || !isOpenGLVisual(*connection, visual->visualid))
         return nullptr;
     const std::lock_guard lock(glxMutex);
-    GLXContext handle = VELT_GL(glXCreateContext)(connection->display(), &*visual, nullptr, True);
+    GLXContext handle = VELT_GRAPHICS(glXCreateContext)(connection->display(), &*visual, nullptr, True);
     return handle ? std::make_shared<GLContext>(connection, handle) : nullptr;
 }
 
@@ -94,7 +94,7 @@ GLContext::~GLContext()
 {
     const std::lock_guard lock(glxMutex);
     if (handle_)
-        VELT_GL(glXDestroyContext)(connection_->display(), handle_);
+        VELT_GRAPHICS(glXDestroyContext)(connection_->display(), handle_);
 }
 
 bool GLContext::destroy()
@@ -104,7 +104,7 @@ bool GLContext::destroy()
     const std::lock_guard lock(glxMutex);
     if (!handle_ || isCurrent_)
         return false;
-    VELT_GL(glXDestroyContext)(connection_->display(), std::exchange(handle_, nullptr));
+    VELT_GRAPHICS(glXDestroyContext)(connection_->display(), std::exchange(handle_, nullptr));
     return true;
 }
 
@@ -113,15 +113,15 @@ bool GLContext::attach(WindowId window)
     const std::lock_guard lock(glxMutex);
     if (!handle_ || isCurrent_)
         return false;
-    XSetWindowBackgroundPixmap(connection_->display(), window, None);
-    return isCurrent_ = VELT_GL(glXMakeCurrent)(connection_->display(), window, handle_);
+    VELT_GRAPHICS(XSetWindowBackgroundPixmap)(connection_->display(), window, None);
+    return isCurrent_ = VELT_GRAPHICS(glXMakeCurrent)(connection_->display(), window, handle_);
 }
 
 bool GLContext::detach()
 {
     const std::lock_guard lock(glxMutex);
     isCurrent_ = false;
-    return VELT_GL(glXMakeCurrent)(connection_->display(), None, nullptr);
+    return VELT_GRAPHICS(glXMakeCurrent)(connection_->display(), None, nullptr);
 }
 
 bool swapBuffers(WindowId window)
@@ -130,7 +130,7 @@ bool swapBuffers(WindowId window)
     if (!connection || !sizeOfWindow(*connection, window))
         return false;
     const std::lock_guard lock(glxMutex);
-    VELT_GL(glXSwapBuffers)(connection->display(), window);
+    VELT_GRAPHICS(glXSwapBuffers)(connection->display(), window);
     return true;
 }
 

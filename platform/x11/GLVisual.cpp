@@ -19,7 +19,7 @@ constexpr int wantedDepthBits = 32;
 int property(Display* display, XVisualInfo visual, int name)
 {
     int value = 0;
-    return VELT_GL(glXGetConfig)(display, &visual, name, &value) == Success ? value : 0;
+    return VELT_GRAPHICS(glXGetConfig)(display, &visual, name, &value) == Success ? value : 0;
 }
 
 /// Call it with `glxMutex` held, on a display that has GLX.
@@ -33,7 +33,7 @@ bool hasGLX(Display* display)
 {
     int errorBase = 0;
     int eventBase = 0;
-    return VELT_GL(glXQueryExtension)(display, &errorBase, &eventBase);
+    return VELT_GRAPHICS(glXQueryExtension)(display, &errorBase, &eventBase);
 }
 
 /// Smaller is better, and what comes first matters most. The first entry says that the visual is of no use.
@@ -42,7 +42,7 @@ auto distanceFromWanted(Display* display, const XVisualInfo& visual)
     const auto get = [&](int name) { return property(display, visual, name); };
     return std::tuple(!isOfUse(display, visual),
                       // A visual that is deeper than the screen lets the desktop shine through.
-                      visual.depth != XDefaultDepth(display, visual.screen), get(GLX_SAMPLES),
+                      visual.depth != VELT_GRAPHICS(XDefaultDepth)(display, visual.screen), get(GLX_SAMPLES),
                       std::abs(get(GLX_DEPTH_SIZE) - wantedDepthBits),
                       std::abs(get(GLX_BUFFER_SIZE) - wantedColourBits),
                       // Without an accumulation buffer, glAccum would do nothing.
@@ -55,7 +55,7 @@ unsigned long chooseGLVisual(const DisplayConnection& connection)
 {
     Display* display = connection.display();
     XVisualInfo wanted{};
-    wanted.screen = XDefaultScreen(display);
+    wanted.screen = VELT_GRAPHICS(XDefaultScreen)(display);
     wanted.c_class = TrueColor;
     const std::vector<XVisualInfo> visuals = matchingVisuals(display, VisualScreenMask | VisualClassMask, wanted);
     const std::lock_guard lock(glxMutex);

@@ -1,5 +1,5 @@
-// The OpenGL libraries (GL, GLX, GLU and GLEW), which are loaded when something first calls them. A program that opens
-// no window never pays for them, though the library that offers windows is loaded at every start.
+// The graphics libraries (Xlib, GL, GLX, GLU and GLEW), each loaded when something first calls it. A program that opens
+// no window never pays for them, though the libraries that offer windows are loaded at every start.
 #pragma once
 
 #include <algorithm>
@@ -7,8 +7,8 @@
 
 namespace velt::platform {
 
-/// The address of a symbol of the OpenGL libraries, which the first call loads. It ends the process with a message when
-/// a library or the symbol is missing, as the dynamic loader would have done at start-up.
+/// The address of a symbol of the graphics libraries, which are loaded as far as the first that has it. It ends the
+/// process with a message when a library or the symbol is missing, as the dynamic loader would have done at start-up.
 void* graphicsSymbol(const char* name);
 
 /// A name as a template argument.
@@ -54,8 +54,8 @@ struct GraphicsFunction<name, Result (*)(Parameters...)> {
 
 } // namespace velt::platform
 
-/// Calls `function` of the OpenGL libraries as `VELT_GL(glClear)(mask)`, which names it once. The type comes from the
-/// header, and the address from the library when the call is first made.
-#define VELT_GL(function) ::velt::platform::GraphicsFunction<#function, decltype(function)>::call
+/// Calls `function` of the graphics libraries as `VELT_GRAPHICS(glClear)(mask)`, which names it once. The type comes
+/// from the header, and the address from the library when the call is first made.
+#define VELT_GRAPHICS(function) ::velt::platform::GraphicsFunction<#function, decltype(function)>::call
 /// What gives GLEW's pointer to the entry point `function`, such as glBindBuffer.
 #define VELT_GLEW(function) ::velt::platform::GraphicsFunction<#function, decltype(function)>::variable

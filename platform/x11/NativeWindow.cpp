@@ -1,5 +1,6 @@
 #include "platform/x11/NativeWindow.h"
 
+#include "platform/x11/GraphicsStack.h"
 #include "platform/x11/KeyCodes.h"
 #include "platform/x11/Visuals.h"
 
@@ -23,7 +24,7 @@ std::optional<WindowEvent> keyEvent(XKeyEvent& event)
 {
     // The digits of the keypad, and on some keyboards those of the top row, are the second symbol of their key.
     for (const int column : {0, 1}) {
-        if (const auto code = keyCodeOf(XLookupKeysym(&event, column)))
+        if (const auto code = keyCodeOf(VELT_GRAPHICS(XLookupKeysym)(&event, column)))
             return WindowEvent{Kind::KeyDown, *code};
     }
     return std::nullopt;
@@ -63,43 +64,45 @@ NativeWindow::NativeWindow(std::shared_ptr<DisplayConnection> connection, const 
                                                 std::clamp(options.size.height, 1, maxExtent)}
 {
     Display* display = connection_->display();
-    const Window root = XDefaultRootWindow(display);
-    const VisualID screensOwn = XVisualIDFromVisual(XDefaultVisual(display, XDefaultScreen(display)));
+    const Window root = VELT_GRAPHICS(XDefaultRootWindow)(display);
+    const VisualID screensOwn = VELT_GRAPHICS(XVisualIDFromVisual)(
+        VELT_GRAPHICS(XDefaultVisual)(display, VELT_GRAPHICS(XDefaultScreen)(display)));
     const XVisualInfo visual = describeVisual(display, options.visual ? options.visual : screensOwn);
     XSetWindowAttributes attributes{};
     attributes.background_pixel = whiteOf(visual);
-    attributes.colormap = colormap_ = XCreateColormap(display, root, visual.visual, AllocNone);
+    attributes.colormap = colormap_ = VELT_GRAPHICS(XCreateColormap)(display, root, visual.visual, AllocNone);
     attributes.event_mask = wantedEvents;
-    id_ = static_cast<WindowId>(XCreateWindow(display, options.parent ? options.parent : root, 0, 0, size_.width,
-                                              size_.height, 0, visual.depth, InputOutput, visual.visual,
-                                              CWBackPixel | CWBorderPixel | CWColormap | CWEventMask, &attributes));
+    id_ = static_cast<WindowId>(VELT_GRAPHICS(XCreateWindow)(
+        display, options.parent ? options.parent : root, 0, 0, size_.width, size_.height, 0, visual.depth, InputOutput,
+        visual.visual, CWBackPixel | CWBorderPixel | CWColormap | CWEventMask, &attributes));
     connection_->watch(id_);
     if (!options.parent)
         introduceToWindowManager(options.title);
-    XMapWindow(display, id_);
+    VELT_GRAPHICS(XMapWindow)(display, id_);
 }
 
 NativeWindow::~NativeWindow()
 {
     connection_->unwatch(id_);
-    XDestroyWindow(connection_->display(), id_);
-    XFreeColormap(connection_->display(), colormap_);
-    XSync(connection_->display(), False);
+    VELT_GRAPHICS(XDestroyWindow)(connection_->display(), id_);
+    VELT_GRAPHICS(XFreeColormap)(connection_->display(), colormap_);
+    VELT_GRAPHICS(XSync)(connection_->display(), False);
 }
 
 void NativeWindow::introduceToWindowManager(const std::string& title)
 {
     Display* display = connection_->display();
-    const auto atom = [display](const char* name) { return XInternAtom(display, name, False); };
+    const auto atom = [display](const char* name) { return VELT_GRAPHICS(XInternAtom)(display, name, False); };
     for (const char* property : {"WM_NAME", "_NET_WM_NAME"})
-        XChangeProperty(display, id_, atom(property), atom("UTF8_STRING"), 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+        VELT_GRAPHICS(XChangeProperty)
+        (display, id_, atom(property), atom("UTF8_STRING"), 8, PropModeReplace,
+         reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
 
     std::string className = "GenericWindow";
     XClassHint hint{className.data(), className.data()};
-    XSetClassHint(display, id_, &hint);
+    VELT_GRAPHICS(XSetClassHint)(display, id_, &hint);
     closeRequest_ = atom("WM_DELETE_WINDOW");
-    XSetWMProtocols(display, id_, &closeRequest_, 1);
+    VELT_GRAPHICS(XSetWMProtocols)(display, id_, &closeRequest_, 1);
 }
 
 std::optional<WindowEvent> NativeWindow::nextEvent()
@@ -143,7 +146,7 @@ std::optional<WindowEvent> NativeWindow::translate(XEvent& event)
 std::optional<WindowSize> sizeOfWindow(const DisplayConnection& connection, WindowId window)
 {
     XWindowAttributes attributes;
-    if (!XGetWindowAttributes(connection.display(), window, &attributes) || attributes.width == 0)
+    if (!VELT_GRAPHICS(XGetWindowAttributes)(connection.display(), window, &attributes) || attributes.width == 0)
         return std::nullopt;
     return WindowSize{attributes.width, attributes.height};
 }

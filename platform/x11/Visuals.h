@@ -1,6 +1,8 @@
 // The server's pixel formats. Unlike this folder's other headers, this one brings in Xlib, and is for the folder alone.
 #pragma once
 
+#include "platform/x11/GraphicsStack.h"
+
 #include <vector>
 
 #include <X11/Xutil.h>
@@ -11,9 +13,9 @@ namespace velt::platform {
 inline std::vector<XVisualInfo> matchingVisuals(Display* display, long mask, XVisualInfo wanted)
 {
     int count = 0;
-    XVisualInfo* found = XGetVisualInfo(display, mask, &wanted, &count);
+    XVisualInfo* found = VELT_GRAPHICS(XGetVisualInfo)(display, mask, &wanted, &count);
     std::vector<XVisualInfo> visuals(found, found + count);
-    XFree(found);
+    VELT_GRAPHICS(XFree)(found);
     return visuals;
 }
 

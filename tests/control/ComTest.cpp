@@ -59,8 +59,10 @@ TEST_F(Com, LibraryShowsFourExportsAndNeedsNoOtherPartOfVelt)
 {
     EXPECT_EQ(runProcess({"nm", "--dynamic", "--defined-only", "--just-symbols", libraryFile}).output,
               "DllCanUnloadNow\nDllGetClassObject\nDllRegisterServer\nDllUnregisterServer\n");
-    EXPECT_THAT(runProcess({"readelf", "--dynamic", libraryFile}).output,
-                testing::AllOf(HasSubstr("Shared library: [libX11"), Not(HasSubstr("Velt"))));
+    // Xlib too is loaded only when the control first shows a window.
+    EXPECT_THAT(
+        runProcess({"readelf", "--dynamic", libraryFile}).output,
+        testing::AllOf(HasSubstr("Shared library: [libc.so"), Not(HasSubstr("libX11")), Not(HasSubstr("Velt"))));
 }
 
 TEST_F(Com, UnregistrationTakesOutWhatRegistrationPutIn)

@@ -201,6 +201,18 @@ TEST_P(ScreensWithoutOpenGL, RefuseAWindowWithTheContextsErrors)
 INSTANTIATE_TEST_SUITE_P(, ScreensWithoutOpenGL,
                          testing::Values(ScreenKind{.depth = 24, .hasGLX = false}, ScreenKind{.depth = 8}));
 
+TEST(GraphicsLibraries, AreLoadedByThePluginsOnlyWhenFirstCalled)
+{
+    // Every program loads these plug-ins, and most open no window.
+    for (const char* plugin : {"Velt.OpenGL.so", "Velt.VGX.so"}) {
+        const std::string file = std::string(VELT_BUILD_DIRECTORY) + "/lib/velt/lib/" + plugin;
+        EXPECT_THAT(runProcess({"readelf", "--dynamic", file}).output,
+                    testing::AllOf(testing::HasSubstr("Shared library: [libc.so"),
+                                   testing::Not(testing::ContainsRegex("libX11|libGL|libOpenGL"))))
+            << plugin;
+    }
+}
+
 TEST_F(WithoutDisplay, OnlyOpeningAWindowFails)
 {
     environment = {"DISPLAY="};
