@@ -25,11 +25,10 @@ void ignoreRefusedRequests(Display* display)
 /// takes uninitialised memory for the answer, and may fill gigabytes. Passing the refusal off as a reply gives 0 by 0.
 void giveVanishedWindowsNoSize(Display* display)
 {
-    VELT_GRAPHICS(XESetError)
-    (display, VELT_GRAPHICS(XAddExtension)(display)->extension,
-     [](Display*, xError* error, XExtCodes*, int* succeeded) {
-         return *succeeded = error->majorCode == X_GetGeometry;
-     });
+    const auto passOff = [](Display*, xError* error, XExtCodes*, int* succeeded) {
+        return *succeeded = error->majorCode == X_GetGeometry;
+    };
+    VELT_GRAPHICS(XESetError)(display, VELT_GRAPHICS(XAddExtension)(display)->extension, passOff);
 }
 
 } // namespace

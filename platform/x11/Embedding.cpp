@@ -33,8 +33,8 @@ std::vector<WindowId> descendantsOf(const DisplayConnection& connection, WindowI
 void placeWindow(const DisplayConnection& connection, WindowId window, Point corner, WindowSize size)
 {
     Display* display = connection.display();
-    VELT_GRAPHICS(XMoveResizeWindow)
-    (display, window, corner.x, corner.y, std::max(size.width, 1), std::max(size.height, 1));
+    const WindowSize atLeastOne{std::max(size.width, 1), std::max(size.height, 1)};
+    VELT_GRAPHICS(XMoveResizeWindow)(display, window, corner.x, corner.y, atLeastOne.width, atLeastOne.height);
     VELT_GRAPHICS(XClearArea)(display, window, 0, 0, 0, 0, True);
     VELT_GRAPHICS(XFlush)(display);
 }

@@ -14,18 +14,21 @@ void* graphicsSymbol(const char* name);
 /// A name as a template argument.
 template <std::size_t size>
 struct SymbolName {
-    char text[size];
+    char text[size] = {};
 
+    constexpr SymbolName() = default;
     constexpr SymbolName(const char (&name)[size]) { std::copy_n(name, size, text); }
 };
 
 /// GLEW keeps the entry point `glName` in the variable `__glewName`.
-template <SymbolName name>
-constexpr auto glewVariableName = [] {
-    char text[sizeof(name.text) + 4] = "__glew";
-    std::copy_n(name.text + 2, sizeof(name.text) - 2, text + 6);
-    return SymbolName<sizeof(text)>(text);
-}();
+template <std::size_t size>
+constexpr SymbolName<size + 4> glewVariableName(const SymbolName<size>& entryPoint)
+{
+    SymbolName<size + 4> variable;
+    std::copy_n("__glew", 6, variable.text);
+    std::copy_n(entryPoint.text + 2, size - 2, variable.text + 6);
+    return variable;
+}
 
 template <SymbolName name, class Type>
 struct GraphicsFunction;
@@ -47,7 +50,8 @@ struct GraphicsFunction<name, Result (*)(Parameters...)> {
 
     static Pointer& variable()
     {
-        static Pointer* const pointer = static_cast<Pointer*>(graphicsSymbol(glewVariableName<name>.text));
+        static constexpr auto variableName = glewVariableName(name);
+        static Pointer* const pointer = static_cast<Pointer*>(graphicsSymbol(variableName.text));
         return *pointer;
     }
 };

@@ -93,10 +93,11 @@ void NativeWindow::introduceToWindowManager(const std::string& title)
 {
     Display* display = connection_->display();
     const auto atom = [display](const char* name) { return VELT_GRAPHICS(XInternAtom)(display, name, False); };
+    const auto* const text = reinterpret_cast<const unsigned char*>(title.data());
+    const int length = static_cast<int>(title.size());
+    const Atom utf8 = atom("UTF8_STRING");
     for (const char* property : {"WM_NAME", "_NET_WM_NAME"})
-        VELT_GRAPHICS(XChangeProperty)
-        (display, id_, atom(property), atom("UTF8_STRING"), 8, PropModeReplace,
-         reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+        VELT_GRAPHICS(XChangeProperty)(display, id_, atom(property), utf8, 8, PropModeReplace, text, length);
 
     std::string className = "GenericWindow";
     XClassHint hint{className.data(), className.data()};
