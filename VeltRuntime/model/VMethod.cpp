@@ -114,10 +114,8 @@ VMethodLibrary::VMethodLibrary(VBaseClass& owner, VAccess access, VMethodUsage u
     this->parameters().assignFrameIndices();
 }
 
-std::optional<std::u16string> VMethodLibrary::misfitMethodArgument(const u8* args) const
+std::optional<std::u16string> VMethodLibrary::findMisfitMethodArgument(const u8* args) const
 {
-    if (!takesMethodReferences_) [[likely]]
-        return std::nullopt;
     for (const VParameter& parameter : parameters()) {
         const VMethodAbstract* method = isMethodReferenceParameter(parameter)
                                             ? VClassRegistry::methodAt(load<u32>(args + parameter.frameIndex))

@@ -117,9 +117,14 @@ public:
 
     /// Empty when each method-reference argument in `args` is null or a method of its parameter's type. The type rules
     /// let a plain `method` stand for any method, and native code takes what it is handed for what it declared.
-    std::optional<std::u16string> misfitMethodArgument(const u8* args) const;
+    std::optional<std::u16string> misfitMethodArgument(const u8* args) const
+    {
+        return takesMethodReferences_ ? findMisfitMethodArgument(args) : std::nullopt;
+    }
 
 private:
+    std::optional<std::u16string> findMisfitMethodArgument(const u8* args) const;
+
     bool takesMethodReferences_;
 };
 
