@@ -20,14 +20,15 @@ protected:
     VExpression& value() const { return operand(0); }
     VExpression& target() const { return operand(1); }
 
-    /// Once the types of the target and the value are settled. A context that takes only the target's type would
-    /// convert the value just as the store does, so it is given the stored value.
+    /// Once the types of the target and the value are settled. The null literal has no type of its own, so an
+    /// assignment of it gives no value to use. A context that takes only the target's type would convert the value
+    /// just as the store does, so it is given the stored value.
     bool chooseValueType(const VTypeList* acceptable)
     {
+        if (acceptable && !value().chosenType().isAssignableToAny(*acceptable))
+            return false;
         const bool takesTheStore = acceptable && acceptable->size() == 1 && acceptable->contains(target().chosenType());
         const VType& type = takesTheStore ? target().chosenType() : value().chosenType();
-        if (acceptable && !type.isAssignableToAny(*acceptable))
-            return false;
         if (!candidateTypes_.contains(type))
             candidateTypes_.add(type.clone());
         chooseType(type);
