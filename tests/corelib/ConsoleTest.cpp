@@ -47,8 +47,7 @@ protected:
     {
         const auto source = directory_.write("Main.velt", R"(class Main {
             static Object listen(Object arg) { Stream.write("heard " + Stream.readLine()); return null; }
-            static bool isNapping;
-            static Object nap(Object arg) { isNapping = true; Thread.sleep(500); return null; }
+            static Object nap(Object arg) { Thread.sleep(1000); return null; }
             public static void main(String[] args) {)" + statements +
                                                               "} }");
         return runProcess(
@@ -138,15 +137,15 @@ TEST_F(Console, TheEndOfTheProgramWaitsForTheReadsThatHaveBegun)
 }
 
 // The same holds for a sleep. Its end can only be seen in the time that the program takes, which is at least that of
-// the sleep however slow the machine is.
+// the sleep however slow the machine is. `main` gives the thread time to begin it, as the language has no locks to
+// say when it has.
 TEST_F(Console, TheEndOfTheProgramWaitsForTheSleepsThatHaveBegun)
 {
     const auto start = std::chrono::steady_clock::now();
     const ProcessResult result = run(R"(
         new Thread(nap, null).start();
-        while (!isNapping) {}
-        Thread.sleep(50);)");
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+        Thread.sleep(200);)");
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
     EXPECT_EQ(result.output, "");
     EXPECT_EQ(result.status, 0);
 }
