@@ -15,26 +15,24 @@ namespace {
 class Terminal {
 public:
     /// Taking one byte at a time leaves what was typed ahead for the next reader.
-    std::optional<char> nextByte(const std::function<bool()>& shouldGiveUp) const
+    std::optional<char> nextByte() const
     {
-        while (!shouldGiveUp()) {
+        for (;;) {
             char byte = 0;
             const ssize_t count = read(descriptor_.number(), &byte, 1);
             if (count == 1)
                 return byte;
             if (count == 0 || (errno != EAGAIN && errno != EINTR))
-                break;
-            waitBriefly();
+                return std::nullopt;
+            waitForInput();
         }
-        return std::nullopt;
     }
 
 private:
-    void waitBriefly() const
+    void waitForInput() const
     {
-        constexpr int milliseconds = 10;
         pollfd input{descriptor_.number(), POLLIN, 0};
-        poll(&input, 1, milliseconds);
+        poll(&input, 1, -1);
     }
 
     Descriptor descriptor_{open("/dev/tty", O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
@@ -45,16 +43,16 @@ std::mutex readerMutex;
 
 } // namespace
 
-std::optional<std::string> readTerminalLine(const std::function<bool()>& shouldGiveUp)
+std::optional<std::string> readTerminalLine()
 {
     const std::lock_guard lock(readerMutex);
     const Terminal terminal{};
     std::string line;
     std::optional<char> byte;
-    while ((byte = terminal.nextByte(shouldGiveUp)) && *byte != '\n')
+    while ((byte = terminal.nextByte()) && *byte != '\n')
         line += *byte;
     // A last line need not have a line end.
-    if (!byte && (line.empty() || shouldGiveUp()))
+    if (!byte && line.empty())
         return std::nullopt;
     return line;
 }

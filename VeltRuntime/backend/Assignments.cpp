@@ -6,18 +6,13 @@
 namespace velt {
 namespace {
 
-/// An assignment's result is what it has stored. So it has its value's type where storing leaves the value as it is,
-/// and its target's type where storing converts it.
+/// An assignment has the type of its value, and gives the value as it was before the store converted it: with `int n`
+/// and `double d`, `(d = n) / 2` divides integers. So where the store converts, the value waits in a hidden local.
 class VOperatorAssign : public VExpression {
 protected:
-    VOperatorAssign(SourcePosition source, ExpressionPtr target, ExpressionPtr value) : VExpression(source, VTypeList())
+    VOperatorAssign(SourcePosition source, ExpressionPtr target, ExpressionPtr value)
+        : VExpression(source, listOf(value->chosenType().clone()))
     {
-        for (const TypePtr& type : target->candidateTypes()) {
-            if (changesRepresentation(value->chosenType(), *type))
-                candidateTypes_.add(type->clone());
-        }
-        candidateTypes_.add(value->chosenType().clone());
-        candidateTypes_.removeDuplicates();
         addOperand(std::move(value));
         addOperand(std::move(target));
     }
@@ -25,45 +20,41 @@ protected:
     VExpression& value() const { return operand(0); }
     VExpression& target() const { return operand(1); }
 
-    const VType& storedType() const
+    /// Once the types of the target and the value are settled. The null literal has no type of its own, so an
+    /// assignment of it gives no value to use. A context that takes only the target's type would convert the value
+    /// just as the store does, so it is given the stored value.
+    bool chooseValueType(const VTypeList* acceptable)
     {
-        const bool converts = changesRepresentation(value().chosenType(), target().chosenType());
-        return (converts ? target() : value()).chosenType();
+        if (acceptable && !value().chosenType().isAssignableToAny(*acceptable))
+            return false;
+        const bool takesTheStore = acceptable && acceptable->size() == 1 && acceptable->contains(target().chosenType());
+        const VType& type = takesTheStore ? target().chosenType() : value().chosenType();
+        if (!candidateTypes_.contains(type))
+            candidateTypes_.add(type.clone());
+        chooseType(type);
+        if (converts() && !unconverted_)
+            unconverted_ = &compileState.currentLocalScope->addHiddenLocal(value().chosenType().clone());
+        return true;
     }
-
-    bool emit(CodeBuilder& code) const override { return value().generateCode(code) && convertAndStore(code); }
-
-    bool convertAndStore(CodeBuilder& code) const
-    {
-        emitImplicitConversion(code, value().chosenType().classId(), target().chosenType().classId());
-        return target().generateStoreCode(code);
-    }
-};
-
-/// An assignment to a place that a name alone designates. A context that takes the value's type but not the target's,
-/// as in `int j = d = i`, is given the value as it was before its conversion.
-class VAssignNamed : public VOperatorAssign {
-protected:
-    using VOperatorAssign::VOperatorAssign;
 
 private:
-    bool resolve(const VTypeList* acceptable) override
+    bool converts() const
     {
-        if (!acceptable || storedType().isAssignableToAny(*acceptable))
-            return chooseType(storedType());
-        if (!value().chosenType().isAssignableToAny(*acceptable))
-            return false;
-        if (!unconverted_)
-            unconverted_ = &compileState.currentLocalScope->addHiddenLocal(value().chosenType().clone());
-        return chooseType(value().chosenType());
+        return chosenType().classId() != target().chosenType().classId() &&
+               changesRepresentation(value().chosenType(), target().chosenType());
+    }
+
+    bool generateDiscarded(CodeBuilder& code) const override
+    {
+        return value().generateCode(code) && convertAndStore(code);
     }
 
     bool emit(CodeBuilder& code) const override
     {
-        if (chosenType().classId() == storedType().classId())
-            return VOperatorAssign::emit(code);
         if (!value().generateCode(code))
             return false;
+        if (!converts())
+            return convertAndStore(code);
         code.emitStore(*unconverted_);
         if (!convertAndStore(code))
             return false;
@@ -72,7 +63,22 @@ private:
         return true;
     }
 
+    bool convertAndStore(CodeBuilder& code) const
+    {
+        emitImplicitConversion(code, value().chosenType().classId(), target().chosenType().classId());
+        return target().generateStoreCode(code);
+    }
+
     const VLocalVariable* unconverted_ = nullptr;
+};
+
+/// An assignment to a place that a name alone designates, whose value has been resolved for it.
+class VAssignNamed : public VOperatorAssign {
+protected:
+    using VOperatorAssign::VOperatorAssign;
+
+private:
+    bool resolve(const VTypeList* acceptable) override { return chooseValueType(acceptable); }
 };
 
 /// An assignment to an object's attribute or an array's element, whose type the context settles.
@@ -81,13 +87,11 @@ protected:
     using VOperatorAssign::VOperatorAssign;
 
 private:
+    /// The context takes the value's type, so a target that it doesn't take is still one to store in.
     bool resolve(const VTypeList* acceptable) override
     {
-        if (!target().resolveType(acceptable) || !resolveValue())
-            return false;
-        if (!candidateTypes_.contains(storedType()))
-            candidateTypes_.add(storedType().clone());
-        return chooseType(storedType());
+        const bool hasPlace = target().resolveType(acceptable) || target().resolveType(nullptr);
+        return hasPlace && resolveValue() && chooseValueType(acceptable);
     }
 
     // In a chain of assignments each link would otherwise resolve all those to its right again.

@@ -66,7 +66,7 @@ bool generateArgumentsForTypes(ExpressionSpan arguments, const VTypeList& types,
 
 bool generateStatement(const VExpression& node, CodeBuilder& code)
 {
-    if (!node.generateCode(code))
+    if (!node.generateDiscarded(code))
         return false;
     code.emit(OP_CLEAR_STACK);
     return true;

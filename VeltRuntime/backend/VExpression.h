@@ -33,6 +33,8 @@ public:
     bool checkAccess();
     /// Appends the code that pushes the node's value, or that runs the statement.
     bool generateCode(CodeBuilder& code) const;
+    /// The same for a statement that throws the value away, which some nodes need not keep then.
+    virtual bool generateDiscarded(CodeBuilder& code) const { return generateCode(code); }
     /// For a variable: appends the code that stores the top operand there, and leaves it on the stack.
     virtual bool generateStoreCode(CodeBuilder& code) const;
 

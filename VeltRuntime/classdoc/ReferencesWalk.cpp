@@ -12,10 +12,10 @@ bool isMember(const XMLElementBase& element)
     return element.getName() == u"attribute" || element.getName() == u"method";
 }
 
-/// Whether it is the element of a class, or of an interface whose methods the bytecode uses.
+/// Only the element of a class may hold the members that the bytecode uses: an interface stands in an empty element.
 bool isOwner(const XMLElementComplex& element)
 {
-    return element.getName() == u"class" || (element.getName() == u"interface" && element.findChild(u"method"));
+    return element.getName() == u"class";
 }
 
 } // namespace
@@ -89,7 +89,7 @@ bool ReferencesWalk::visitOwner(const XMLElementComplex& element)
     const std::u16string* name = element.getAttribute(u"name");
     if (!name)
         return runtimeError(u"MISSING CLASS NAME ATTRIBUTE");
-    VBaseClass* owner = resolve(*name, element.getName() == u"class" ? VClassType::Class : VClassType::Interface);
+    VBaseClass* owner = resolve(*name, VClassType::Class);
     if (!owner)
         return runtimeError(u"UNRESOLVED CLASS NAME IN CLASS REFERENCES");
     return pass_ == Pass::Classes ? registerClassId(element, *owner) : enter({&element, current().ns, owner});

@@ -63,11 +63,13 @@ VXMLParserInterface::VXMLParserInterface(std::unique_ptr<VXMLDocInterface> docum
 Progress VXMLParserInterface::parseParents()
 {
     const Progress progress = parentsWalk_.run();
-    if (progress == Progress::Failed)
-        return fail(u"ERROR ENCOUNTERED WHILE TRAVERSING PARENT CLASSES",
-                    u"ERROR ENCOUNTERED WHILE PARSING THE DOCUMENT'S PARENT CLASSES",
-                    u"ERROR ENCOUNTERED WHILE PARSING PARENT CLASSES");
     VClass* own = descriptor().asClass();
+    // The document of a class says more about the failure than that of an interface.
+    if (progress == Progress::Failed && own)
+        runtimeErrors(u"ERROR ENCOUNTERED WHILE TRAVERSING PARENT CLASSES",
+                      u"ERROR ENCOUNTERED WHILE PARSING THE DOCUMENT'S PARENT CLASSES");
+    if (progress == Progress::Failed)
+        return fail(u"ERROR ENCOUNTERED WHILE PARSING PARENT CLASSES");
     if (progress == Progress::Done && own && !own->parentClass() &&
         !own->setParentClass(VClassRegistry::classAt(coreClasses::Object)))
         return fail(u"ERROR ENCOUNTERED SETTING THE DEFAULT PARENT CLASS");

@@ -3,7 +3,6 @@
 #include "corelib/VNumber.h"
 #include "platform/Terminal.h"
 #include "velt/Text.h"
-#include "vm/VExecutionContext.h"
 
 #include <iostream>
 
@@ -72,20 +71,15 @@ struct WritersOf {
 template <bool endsLine>
 using Writers = WritersOf<endsLine, char16_t, const VChar&, const VString&>;
 
-bool isStopRequested()
-{
-    const VExecutionContext* context = VExecutionContext::current();
-    return context && context->isStopRequested();
-}
-
+/// A request to stop is for the thread's next instruction, so the read waits for its line, and the end of the program
+/// waits for the read.
 std::u16string readConsoleLine()
 {
     const BlockingRegion blocking;
     std::cout.flush(); // A prompt must be seen before its answer is awaited.
-    if (const auto line = platform::readTerminalLine(isStopRequested))
+    if (const auto line = platform::readTerminalLine())
         return fromUtf8(*line);
-    // A thread that is to stop has not failed, and it stops before it can use the result.
-    return isStopRequested() ? u"" : throw NativeFailure{u"", NATIVE_CONSOLE_READ_FAILED};
+    throw NativeFailure{u"", NATIVE_CONSOLE_READ_FAILED};
 }
 
 char16_t readChar()

@@ -88,6 +88,30 @@ TEST_F(DamagedDocument, InTheClassesThatItUses)
         });
 }
 
+TEST_F(DamagedDocument, InTheInterfacesThatItUses)
+{
+    files["site/Shape.class"] =
+        interfaceNamed("Shape", element("methods", "<method methodId='0' usage='abstract' name='f'/>"));
+    files["site/Orphan.class"] = interfaceNamed("Orphan", element("parents", "<interface name='Missing'/>"));
+    ASSERT_TRUE(load(classNamed("User", element("references", "<interface name='Shape' classId='2'/>")))) << output;
+
+    // The members that the bytecode uses stand in the element of a class only.
+    expectRefusals(element("references", "%"), "ERROR ENCOUNTERED WHILE PARSING CLASS REFERENCES",
+                   {{"<interface name='Shape' classId='2'><method methodId='0' name='f'/></interface>",
+                     "UNDEFINED REFERENCES COMPLEX ELEMENT NAME"}});
+
+    // An interface says only its own words about its parents, and the class that names it says its own.
+    expectRefusal(
+        classNamed("Child", element("parents", "<interface name='Orphan'/>")),
+        {"ERROR ENCOUNTERED WHILE LOADING REFERENCED CLASS FILE", "UNABLE TO PARSE THE SPECIFIED XML DOCUMENT",
+         "UNABLE TO RESOLVE THE NAME ATTRIBUTE FOR AN \"INTERFACE\" ELEMENT",
+         "ERROR ENCOUNTERED WHILE PARSING PARENT CLASSES", "ERROR ENCOUNTERED WHILE INITIALIZING INTERFACE PARSER",
+         "UNABLE TO RESOLVE THE NAME ATTRIBUTE FOR AN \"INTERFACE\" ELEMENT",
+         "ERROR ENCOUNTERED WHILE TRAVERSING PARENT CLASSES",
+         "ERROR ENCOUNTERED WHILE PARSING THE DOCUMENT'S PARENT CLASSES",
+         "ERROR ENCOUNTERED WHILE PARSING PARENT CLASSES"});
+}
+
 TEST_F(DamagedDocument, InTheMembersThatItUses)
 {
     files["site/Used.class"] = classNamed(

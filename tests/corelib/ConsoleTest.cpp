@@ -1,4 +1,5 @@
-// The console as a user meets it: a program of its own, with a pseudo-terminal as its controlling terminal.
+// The console as a user meets it: a program of its own, with a pseudo-terminal as its controlling terminal. And what
+// the end of such a program waits for.
 #include "support/CapturedOutput.h"
 #include "support/Process.h"
 
@@ -24,6 +25,14 @@ protected:
         close(keyboard_);
     }
 
+    /// Whether something that was typed is still there to be read.
+    bool hasUnreadInput() const
+    {
+        fcntl(terminal_, F_SETFL, fcntl(terminal_, F_GETFL) | O_NONBLOCK);
+        char byte = 0;
+        return read(terminal_, &byte, 1) == 1;
+    }
+
     void type(std::string_view keys) const { ASSERT_EQ(write(keyboard_, keys.data(), keys.size()), std::ssize(keys)); }
 
     /// The leader of a new session gets the first terminal that it opens as its controlling one.
@@ -38,6 +47,7 @@ protected:
     {
         const auto source = directory_.write("Main.velt", R"(class Main {
             static Object listen(Object arg) { Stream.write("heard " + Stream.readLine()); return null; }
+            static Object nap(Object arg) { Thread.sleep(1000); return null; }
             public static void main(String[] args) {)" + statements +
                                                               "} }");
         return runProcess(
@@ -98,13 +108,45 @@ TEST_F(Console, TheStandardInputIsNoSubstituteForATerminal)
     EXPECT_EQ(result.status, 1);
 }
 
-TEST_F(Console, WaitingReadersDoNotKeepTheProgramFromEnding)
+// A thread that is asked to stop does so before its next instruction, so a read that has begun waits for its line.
+TEST_F(Console, TheEndOfTheProgramWaitsForTheReadsThatHaveBegun)
 {
+    int screen[2];
+    ASSERT_EQ(pipe2(screen, O_CLOEXEC), 0);
+    std::string shown;
+    std::thread user([&] {
+        for (char c = 0; shown != "done\n" && read(screen[0], &c, 1) == 1;)
+            shown += c;
+        // The lines come well after `main` has returned, which is what the readers are to outlast.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        type("one\ntwo\n");
+        for (char c = 0; read(screen[0], &c, 1) == 1;)
+            shown += c;
+    });
     const ProcessResult result = run(R"(
         for (int i = 0; i < 2; i++) { Thread listener = new Thread(listen, null); listener.start(); }
         Thread.sleep(50);
-        Stream.write("done");)");
-    EXPECT_EQ(result.output, "done");
+        Stream.writeLine("done");)",
+                                     {.standardOutput = screen[1]});
+    close(screen[1]);
+    user.join();
+    close(screen[0]);
+    EXPECT_EQ(shown.substr(0, 5), "done\n");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_FALSE(hasUnreadInput());
+}
+
+// The same holds for a sleep. Its end can only be seen in the time that the program takes, which is at least that of
+// the sleep however slow the machine is. `main` gives the thread time to begin it, as the language has no locks to
+// say when it has.
+TEST_F(Console, TheEndOfTheProgramWaitsForTheSleepsThatHaveBegun)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const ProcessResult result = run(R"(
+        new Thread(nap, null).start();
+        Thread.sleep(200);)");
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+    EXPECT_EQ(result.output, "");
     EXPECT_EQ(result.status, 0);
 }
 

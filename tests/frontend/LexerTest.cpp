@@ -110,6 +110,8 @@ TEST(Lexer, QuotedTextHasItsEscapesResolved)
         {R"("open\")", "refused"},
         {"'ab' ", "refused"},
         {"'' ", "refused"},
+        // Only a string keeps a backslash that starts no escape.
+        {R"('\q' )", "refused"},
         {"'\xF0\x9F\x98\x80' ", "refused"},
     });
 }

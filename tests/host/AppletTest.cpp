@@ -141,6 +141,22 @@ TEST_F(HostedApplet, MustBeAmongTheLoadedClasses)
     EXPECT_EQ(classId, 0u);
 }
 
+// The classes of a source that fails to compile are taken back, so none of them is found as the next applet.
+TEST_F(HostedApplet, IsNotTakenFromASourceThatFailedToCompile)
+{
+    u32 classId = 1;
+    const std::string output = outputOf([&] {
+        classId = load("using Library.VGX; class Broken : Applet { public virtual void paint() { missing(); } }");
+    });
+    EXPECT_THAT(output, EndsWith(runtimeErrors({"ERROR ENCOUNTERED WHILE COMPILING APPLET SOURCE CHARS"})));
+    EXPECT_EQ(classId, 0u);
+
+    // In the same run of the control.
+    const auto* bytes = reinterpret_cast<const u8*>(recorder.data());
+    ASSERT_TRUE(createApplet(loadApplet(readRecorded, u"applet.velt", bytes, recorder.size()), &host));
+    EXPECT_EQ(outputOf([] { callPaintCtl(getScheduler()); }), "paint ");
+}
+
 TEST_F(HostedApplet, IsNotCreatedFromAnUnfitClass)
 {
     const u32 shy = load("using Library.VGX; class Shy : Applet { protected Shy() { } }");

@@ -121,7 +121,8 @@ Outcome runWithThreads(const std::string& main)
             public virtual Object run(Object arg) { return "ran " + arg.toString(); }
             static Object echo(Object arg) { return arg; }
             static Object spin(Object arg) { while (true) { } return null; }
-            static Object doze(Object arg) { Thread.sleep(1000000); return null; }
+            // A sleep outlasts the end of `main`, and the program waits for it.
+            static Object doze(Object arg) { Thread.sleep(100); return null; }
             static Object await(Object arg) { return shared.getReturnValue(); }
             static Object breed(Object arg) { Thread next = new Thread(breed, null); next.start(); return null; }
             static Object fail(Object arg) { return arg.toString(); }
@@ -159,7 +160,7 @@ TEST(Threads, EndWithMainWhateverTheyAreDoing)
 
 TEST(Threads, FailTheWholeProgram)
 {
-    for (const char* main : {"launch(fail, null).getReturnValue();", "launch(fail, null); Thread.sleep(1000000);",
+    for (const char* main : {"launch(fail, null).getReturnValue();", "launch(fail, null); Thread.sleep(100);",
                              "launch(fail, null); spin(null);"}) {
         const Outcome outcome = runWithThreads(std::string(main) + "Stream.out.write(\"went on\");");
         EXPECT_FALSE(outcome.hasSucceeded) << main;

@@ -41,26 +41,36 @@ bool compileApplication(std::u16string_view fileName)
     return true;
 }
 
-/// Classes that were left half built would be written with those of the next file, perhaps over good documents.
-bool compileWholeOrNothing(std::u16string_view fileName)
+/// Classes that were left half built would be written with those of the next file, perhaps over good documents, or
+/// be found as the next applet, whose methods run nothing.
+template <class Compile>
+bool compileWholeOrNothing(Compile compile)
 {
     const auto firstClassId = static_cast<u32>(VClassRegistry::classTable().size());
-    const bool isCompiled = guarded([&] {
-        VSourceUnit unit;
-        return readSource(unit, fileName) && unit.compile();
-    });
+    const bool isCompiled = guarded(compile);
     if (!isCompiled)
         VClassRegistry::deleteClassesFrom(firstClassId);
     return isCompiled;
+}
+
+bool compileWholeOrNothing(std::u16string_view fileName)
+{
+    return compileWholeOrNothing([&] {
+        VSourceUnit unit;
+        return readSource(unit, fileName) && unit.compile();
+    });
 }
 
 // For an applet a text that is refused stays empty, and fails as an empty text does.
 
 bool compileApplet(VFileReader reader, std::span<const u8> content)
 {
-    VSourceUnit unit;
-    unit.sourceChars().loadUtf8(content);
-    if (!unit.compile() || !prepareProgram(Extent::Open))
+    const auto compile = [&] {
+        VSourceUnit unit;
+        unit.sourceChars().loadUtf8(content);
+        return unit.compile();
+    };
+    if (!compileWholeOrNothing(compile) || !prepareProgram(Extent::Open))
         return runtimeError(u"ERROR ENCOUNTERED WHILE COMPILING APPLET SOURCE CHARS");
     u32 size = 0;
     const MallocBuffer ignored(reader(u"", &size));

@@ -4,6 +4,8 @@
 #include "vm/Collector.h"
 #include "vm/host/Guarded.h"
 
+#include <thread>
+
 namespace velt {
 namespace {
 
@@ -110,10 +112,12 @@ Reference VThread::getReturnValue()
     return currentScheduler->await(finished_) ? returnValue_ : Reference();
 }
 
+/// A request to stop is for the thread's next instruction, so the sleep lasts its time, and the end of the program
+/// waits for it.
 void VThread::sleep(u32 milliseconds)
 {
-    VSchedulerBase::Event never;
-    currentScheduler->await(never, std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds));
+    const BlockingRegion outsideHeap;
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
 } // namespace velt

@@ -269,6 +269,7 @@ void Translator::returnSelf()
 {
     if (!method_.isConstructor())
         refuse(u"THE METHOD IS NO CONSTRUCTOR");
+    leaveFinallyBlocks(std::nullopt);
     endBlock({handlers::returnVoid});
 }
 
@@ -276,6 +277,7 @@ void Translator::returnVoid()
 {
     if (!method_.type().isVoid() && !method_.isConstructor())
         refuse(u"THE METHOD MUST RETURN A VALUE");
+    leaveFinallyBlocks(std::nullopt);
     endBlock({handlers::returnVoid});
 }
 
@@ -284,6 +286,7 @@ void Translator::returnValue(u32 width)
     if (method_.isConstructor() || method_.type().isVoid() || method_.type().getValueSize() != width)
         refuse(u"THE INSTRUCTION DOES NOT FIT THE RETURN TYPE");
     require(0, method_.type());
+    leaveFinallyBlocks(std::nullopt);
     const VOperand& result = stack_->at(0);
     if (result.isConstant)
         endBlock({handlers::returnConstant, 0, 0, result.value});

@@ -42,6 +42,25 @@ void makeDenseIfCompact(SwitchTable& table)
         table.dense[key - table.firstKey] = target;
 }
 
+/// What is left of a range of offsets once the ranges of `shadows` are taken out of it.
+std::vector<OffsetRange> unshadowed(OffsetRange range, const std::vector<OffsetRange>& shadows)
+{
+    std::vector<OffsetRange> pieces{range};
+    for (const auto& [shadowFirst, shadowLast] : shadows) {
+        std::vector<OffsetRange> left;
+        for (const auto& [first, last] : pieces) {
+            if (shadowLast < first || last < shadowFirst)
+                left.push_back({first, last});
+            if (first < shadowFirst && shadowFirst <= last)
+                left.push_back({first, shadowFirst - 1});
+            if (first <= shadowLast && shadowLast < last)
+                left.push_back({shadowLast + 1, last});
+        }
+        pieces = std::move(left);
+    }
+    return pieces;
+}
+
 } // namespace
 
 /// Gives whether the block is now entered in a way that it wasn't before.
@@ -71,6 +90,7 @@ void Translator::endBlock(const Instruction& last)
 void Translator::jump()
 {
     const auto target = static_cast<Label>(current().operand);
+    leaveFinallyBlocks(listing_[target].offset);
     flowTo(target);
     if (target != position_ + 1)
         code_->emitJump(target, stack_->origin());
@@ -144,11 +164,13 @@ void Translator::endFinally()
     stack_->emit({handlers::endFinally, 0, waiting->second});
 }
 
-/// Lists the routes so that the first one that fits an exception is the one to take.
+/// Lists the routes so that the first one that fits an exception is the one to take. Where the try blocks of maps side
+/// by side overlap, only the first map is looked at (and then the maps around it), so it shadows the later ones there.
 void Translator::addRoutes(const VExHandlerMaps& maps)
 {
     if (platform::nativeStackIsLow())
         refuse(u"THE TRY STATEMENTS ARE NESTED TOO DEEPLY");
+    const std::size_t outerShadows = shadows_.size();
     for (const auto& map : maps) {
         addRoutes(map->tryBlock.nested);
         for (const VExHandlerMapBlockCatch& block : map->catchBlocks) {
@@ -159,7 +181,9 @@ void Translator::addRoutes(const VExHandlerMaps& maps)
             addFinallyRoutes(*map);
             addRoutes(map->finallyBlock->nested);
         }
+        shadows_.push_back({map->tryBlock.startIndex, map->tryBlock.endIndex});
     }
+    shadows_.resize(outerShadows);
 }
 
 void Translator::addCatchRoute(const VExHandlerMap& map, const VExHandlerMapBlockCatch& block)
@@ -182,10 +206,23 @@ void Translator::addFinallyRoutes(const VExHandlerMap& map)
     if (listing_[end].opcode != OP_END_FINALLY || !waitingByEnd_.emplace(end, waiting).second)
         refuse(u"THE FINALLY BLOCK HAS NO END OF ITS OWN", map.finallyBlock->endIndex);
     waitingByStart_.emplace(listing_.labelAt(map.tryBlock.startIndex), waiting);
+    finallyBlocks_.push_back({map.finallyBlock->startIndex, map.finallyBlock->endIndex, waiting});
 
     addRoute(map.tryBlock, coreClasses::voidId, waiting, map.finallyBlock->startIndex);
     for (const VExHandlerMapBlockCatch& block : map.catchBlocks)
         addRoute(block, coreClasses::voidId, waiting, map.finallyBlock->startIndex);
+}
+
+/// A `return`, `break` or `continue` doesn't cancel the exception for which a finally block runs: the exception goes on
+/// from where the block is left, as it would from its end. A return has no target.
+void Translator::leaveFinallyBlocks(std::optional<u32> targetOffset)
+{
+    const u32 offset = current().offset;
+    for (auto block = finallyBlocks_.rbegin(); block != finallyBlocks_.rend(); ++block) {
+        const auto holds = [&block](u32 place) { return block->firstOffset <= place && place <= block->lastOffset; };
+        if (holds(offset) && !(targetOffset && holds(*targetOffset)))
+            stack_->emit({handlers::endFinally, 0, block->waiting});
+    }
 }
 
 void Translator::addRoute(const VExHandlerMapBlockBase& from, u32 classId, Register destination, u32 targetOffset)
@@ -195,7 +232,8 @@ void Translator::addRoute(const VExHandlerMapBlockBase& from, u32 classId, Regis
         refuse(u"THE BLOCK ENDS OUTSIDE THE CODE", from.startIndex);
     const Label target = listing_.markTarget(targetOffset);
     entryStacks_[target] = {};
-    routine_.exceptionRoutes.push_back({from.startIndex, from.endIndex, classId, destination, target});
+    for (const auto& [first, last] : unshadowed({from.startIndex, from.endIndex}, shadows_))
+        routine_.exceptionRoutes.push_back({first, last, classId, destination, target});
 }
 
 } // namespace velt

@@ -10,6 +10,9 @@
 
 namespace velt {
 
+/// The first and the last offset of a block of bytecode.
+using OffsetRange = std::pair<u32, u32>;
+
 /// What the translation of one method needs to know about all the others.
 class Signatures {
 public:
@@ -120,6 +123,7 @@ private:
     void addCatchRoute(const VExHandlerMap& map, const VExHandlerMapBlockCatch& block);
     void addFinallyRoutes(const VExHandlerMap& map);
     void addRoute(const VExHandlerMapBlockBase& from, u32 classId, Register destination, u32 targetOffset);
+    void leaveFinallyBlocks(std::optional<u32> targetOffset);
     bool mergeInto(Label target);
     void flowTo(Label target);
     void endBlock(const Instruction& last);
@@ -184,6 +188,16 @@ private:
     /// the finally block.
     std::unordered_multimap<Label, Register> waitingByStart_;
     std::unordered_map<Label, Register> waitingByEnd_;
+    /// The bytecode of each finally block, with the register of its exception. One that lies in another comes later.
+    struct FinallyBlock {
+        u32 firstOffset;
+        u32 lastOffset;
+        Register waiting;
+    };
+    std::vector<FinallyBlock> finallyBlocks_;
+    /// The try blocks of the maps listed before the one whose routes are being added, beside it or beside a map
+    /// around it.
+    std::vector<OffsetRange> shadows_;
 
     // The state of one walk over the code.
     std::optional<RoutineBuilder> code_;
