@@ -32,6 +32,8 @@ constexpr std::string_view program = R"(
         static method anyMethod;
         public static long run() { String pooled = "pooled"; return new Test().onSelf(); }
         public long onSelf() { return 0; }
+        public Test itself() { return null; }
+        static int four() { return 4; }
         public virtual int three() { return 3; }
         public int five() { return 5; }
         static int minus(int left, int right) { return left - right; }

@@ -91,6 +91,8 @@ const VType* Translator::requireSubscript()
 void Translator::loadElement(VStorageKind storage)
 {
     const VType* element = requireSubscript();
+    if (element && element->isReference() && storage != VStorageKind::Reference)
+        refuse(u"AN ARRAY OF REFERENCES IS READ AS NUMBERS");
     const Register array = stack_->registerOf(1);
     if (element && element->storageKind() == storage) {
         const VOperand& index = stack_->at(0);
@@ -128,7 +130,7 @@ void Translator::storeElement()
     const bool isDoubtful = element && element->isReference() && value.isReference() &&
                             !value.isInstanceOf(*VClassRegistry::at(element->classId()).asInterface());
     if (element && !isDoubtful) {
-        require(2, *element);
+        require(2, *element, Fit::Kept);
         const IndexForm form = formOf(stack_->at(0));
         const Handler handler = element->isReference() ? handlers::storeReferenceElement(form)
                                                        : handlers::storeElement(element->getValueSize(), form);

@@ -264,12 +264,14 @@ const CallSite& Translator::addCallSite(const VType& type, const ValueType* rece
     return *routine_.callSites.emplace_back(std::make_unique<CallSite>(std::move(site)));
 }
 
-/// A constructor's result is its receiver, which is in the register for the result from the start.
+/// A constructor's result is its receiver, which is in the register for the result from the start. Any other method
+/// returns its current object as it would return a value, and one without a result returns nothing.
 void Translator::returnSelf()
 {
-    if (!method_.isConstructor())
-        refuse(u"THE METHOD IS NO CONSTRUCTOR");
-    endBlock({handlers::returnVoid});
+    if (method_.isConstructor() || method_.type().isVoid())
+        return endBlock({handlers::returnVoid});
+    pushSelf();
+    returnValue(sizeof(Reference));
 }
 
 void Translator::returnVoid()
@@ -279,11 +281,16 @@ void Translator::returnVoid()
     endBlock({handlers::returnVoid});
 }
 
+/// A number of another width gives the low bytes of the operand, of which the caller takes the width of the type.
 void Translator::returnValue(u32 width)
 {
-    if (method_.isConstructor() || method_.type().isVoid() || method_.type().getValueSize() != width)
+    const VType& type = method_.type();
+    const bool isNumber = !type.isReference() && type.classId() != coreClasses::methodId;
+    if (method_.isConstructor() || type.isVoid() || (type.getValueSize() != width && !isNumber))
         refuse(u"THE INSTRUCTION DOES NOT FIT THE RETURN TYPE");
-    require(0, method_.type());
+    if (isNumber)
+        requireNumber(0, std::min(width, type.getValueSize()));
+    require(0, type);
     const VOperand& result = stack_->at(0);
     if (result.isConstant)
         endBlock({handlers::returnConstant, 0, 0, result.value});

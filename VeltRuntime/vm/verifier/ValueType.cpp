@@ -60,12 +60,14 @@ bool ValueType::isInstanceOf(const VInterface& type) const
     return type.asClass() || own.interfaceOffset(type.classId()) == 0;
 }
 
-std::optional<ValueType> joined(const ValueType& earlier, const ValueType& later)
+ValueType joined(const ValueType& earlier, const ValueType& later)
 {
+    if (earlier == later)
+        return earlier;
     if (earlier.kind == Kind::Null || later.kind == Kind::Null)
         return earlier.kind == Kind::Null ? later : earlier;
-    if (earlier.isReference() != later.isReference())
-        return std::nullopt;
+    if (earlier.kind == Kind::Mixed || later.kind == Kind::Mixed || earlier.isReference() != later.isReference())
+        return {Kind::Mixed, sizeof(u64)};
     if (earlier.isReference())
         return joinedReferences(earlier, later);
     if (earlier.kind == Kind::Number || later.kind == Kind::Number)

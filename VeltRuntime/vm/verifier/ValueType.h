@@ -16,6 +16,7 @@ struct ValueType {
         Method,
         Typed,        // Null, or an object of the class or interface `classId`, with the interface offset for it.
         AnyReference, // Null, or any object with any interface offset.
+        Mixed,        // A reference on one path and a number on another, which nothing may use.
     };
 
     static ValueType number(u32 width) { return {Kind::Number, static_cast<u8>(width)}; }
@@ -38,8 +39,8 @@ struct ValueType {
     const VType* expected = nullptr;
 };
 
-/// The type of a place that may hold either. There is none for a reference and a number.
-std::optional<ValueType> joined(const ValueType& earlier, const ValueType& later);
+/// The type of a place that may hold either. That of a reference and a number is `Mixed`.
+ValueType joined(const ValueType& earlier, const ValueType& later);
 
 /// The interface whose block begins at this slot of the v-table; of several, the one that extends the others.
 const VInterface* interfaceAt(const VInterface& descriptor, u32 slot);
