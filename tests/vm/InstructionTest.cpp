@@ -313,6 +313,12 @@ const Mishap mishaps[] = {
     {"PUSH_U32 1; NEW_ARRAY_INT Box; STORE_STATIC_REF Test.anyArray; PUSH_U64 5; LOAD_STATIC_REF Test.anyArray; "
      "PUSH_U32 0; STORE_ELEMENT_INT",
      STEP_FATAL, "AN ARRAY OF 'Box'"},
+    // An array's element type is only expected, so a value that doesn't fit it is checked at the store.
+    {"PUSH_U32 0x1ff; PUSH_U32 1; NEW_ARRAY_INT byte; PUSH_U32 0; STORE_ELEMENT_INT", STEP_FATAL, "AN ARRAY OF 'byte'"},
+    {"PUSH_U64 5; PUSH_U32 1; NEW_ARRAY_INT Box; PUSH_U32 0; STORE_ELEMENT_INT", STEP_FATAL, "AN ARRAY OF 'Box'"},
+    // So is the class of an element that is read.
+    {"PUSH_U32 1; NEW_ARRAY_INT String; PUSH_U32 0; LOAD_ELEMENT_REF_INT; LOAD_ATTR Box.next", STEP_EXCEPTION,
+     "ExceptionNullReference"},
 };
 
 class Stops : public AssemblyTest, public testing::WithParamInterface<Mishap> {};

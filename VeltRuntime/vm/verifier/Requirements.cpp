@@ -78,8 +78,9 @@ void Translator::requireInstance(std::size_t depth, u32 classId)
             stack_->setType(depth, ValueType::object(classId));
         return;
     }
+    // An expected class is checked, since an array of another type may have given the object.
     const bool areClasses = actual.kind == Kind::Typed && actual.descriptor().asClass() && wanted.asClass();
-    if (areClasses && !wanted.inheritsFrom(actual.classId))
+    if (areClasses && !wanted.inheritsFrom(actual.classId) && !actual.isExpected)
         refuse(
             concatStrings(u"AN OBJECT OF CLASS '", actual.descriptor().name(), u"' IS USED AS '", wanted.name(), u"'"));
     stack_->convert(depth, ValueType::object(classId), handlers::conform, bitsOf(&wanted));

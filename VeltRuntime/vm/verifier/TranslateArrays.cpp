@@ -28,6 +28,18 @@ u32 classAlike(const ValueType& value)
     return byWidth[static_cast<std::size_t>(std::countr_zero(value.width))];
 }
 
+/// Whether a value may be stored as it is where this element type is expected. Any other is checked against what the
+/// array really holds, since its element type is only expected: a number wider than the elements, for one, which the
+/// store would cut short if the array were of that type, and which is refused if it isn't.
+bool fitsElement(const VType& element, const ValueType& value)
+{
+    if (element.isReference())
+        return value.isInstanceOf(*VClassRegistry::at(element.classId()).asInterface());
+    if (element.classId() == coreClasses::methodId)
+        return value.kind == Kind::Method || value.isAlwaysZero();
+    return !value.isReference() && value.kind != Kind::Method && value.width <= element.getValueSize();
+}
+
 /// The type of an array or a method whose element type or signature is known.
 TypePtr compoundTypeOf(const ValueType& value)
 {
@@ -97,7 +109,9 @@ void Translator::loadElement(VStorageKind storage)
     if (element && element->storageKind() == storage) {
         const VOperand& index = stack_->at(0);
         const Handler handler = handlers::loadElement(element->getValueSize(), formOf(index));
-        return stack_->produce(2, ValueType::of(*element),
+        ValueType loaded = ValueType::of(*element);
+        loaded.isExpected = loaded.isReference();
+        return stack_->produce(2, loaded,
                                {handler, 0, array, halves(static_cast<u32>(index.value), element->classId())});
     }
 
@@ -125,11 +139,9 @@ void Translator::storeElement()
 {
     learnElementType(stack_->at(1).type, stack_->at(2).type);
     const VType* element = requireSubscript();
+    refuseIfMixed(2);
     const ValueType value = stack_->at(2).type;
-    // Whether such an object may be stored depends on what the array really holds.
-    const bool isDoubtful = element && element->isReference() && value.isReference() &&
-                            !value.isInstanceOf(*VClassRegistry::at(element->classId()).asInterface());
-    if (element && !isDoubtful) {
+    if (element && fitsElement(*element, value)) {
         require(2, *element, Fit::Kept);
         const IndexForm form = formOf(stack_->at(0));
         const Handler handler = element->isReference() ? handlers::storeReferenceElement(form)

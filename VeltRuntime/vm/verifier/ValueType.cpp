@@ -68,8 +68,11 @@ ValueType joined(const ValueType& earlier, const ValueType& later)
         return earlier.kind == Kind::Null ? later : earlier;
     if (earlier.kind == Kind::Mixed || later.kind == Kind::Mixed || earlier.isReference() != later.isReference())
         return {Kind::Mixed, sizeof(u64)};
-    if (earlier.isReference())
-        return joinedReferences(earlier, later);
+    if (earlier.isReference()) {
+        ValueType type = joinedReferences(earlier, later);
+        type.isExpected = earlier.isExpected || later.isExpected;
+        return type;
+    }
     if (earlier.kind == Kind::Number || later.kind == Kind::Number)
         return ValueType::number(std::max(earlier.width, later.width));
     if (earlier.kind == Kind::Zero || later.kind == Kind::Zero)

@@ -37,6 +37,8 @@ struct ValueType {
     u32 classId = 0;
     /// An array's element type or a method's signature, when one is expected.
     const VType* expected = nullptr;
+    /// Whether the class was only expected of the elements of an array, which may be of another type.
+    bool isExpected = false;
 };
 
 /// The type of a place that may hold either. That of a reference and a number is `Mixed`.
