@@ -227,6 +227,11 @@ void Translator::castReference()
     if (!target)
         refuse(u"A REFERENCE IS CAST TO A PRIMITIVE");
     requireReference(0);
+    // A class to one of its ancestors is proved, and only changes what the value is used as.
+    const ValueType& source = stack_->at(0).type;
+    if (source.kind == Kind::Typed && !source.isExpected && target->asClass() && source.descriptor().asClass() &&
+        source.descriptor().inheritsFrom(target->classId()))
+        return stack_->setType(0, ValueType::object(target->classId()));
     stack_->convert(0, ValueType::object(target->classId()), handlers::castReference, bitsOf(target));
 }
 
