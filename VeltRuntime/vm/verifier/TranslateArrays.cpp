@@ -14,32 +14,6 @@ IndexForm formOf(const VOperand& index)
     return index.isConstant ? IndexForm::Constant : IndexForm::InRegister;
 }
 
-/// A class whose values are of the same kind and width as this one.
-u32 classAlike(const ValueType& value)
-{
-    if (value.kind == Kind::Null)
-        return coreClasses::voidId;
-    if (value.isReference())
-        return coreClasses::Object;
-    if (value.kind == Kind::Method)
-        return coreClasses::methodId;
-    constexpr std::array<u32, 4> byWidth{coreClasses::byteId, coreClasses::ushortId, coreClasses::uintId,
-                                         coreClasses::ulongId};
-    return byWidth[static_cast<std::size_t>(std::countr_zero(value.width))];
-}
-
-/// Whether a value may be stored as it is where this element type is expected. Any other is checked against what the
-/// array really holds, since its element type is only expected: a number wider than the elements, for one, which the
-/// store would cut short if the array were of that type, and which is refused if it isn't.
-bool fitsElement(const VType& element, const ValueType& value)
-{
-    if (element.isReference())
-        return value.isInstanceOf(*VClassRegistry::at(element.classId()).asInterface());
-    if (element.classId() == coreClasses::methodId)
-        return value.kind == Kind::Method || value.isAlwaysZero();
-    return !value.isReference() && value.kind != Kind::Method && value.width <= element.getValueSize();
-}
-
 /// The type of an array or a method whose element type or signature is known.
 TypePtr compoundTypeOf(const ValueType& value)
 {
@@ -141,7 +115,9 @@ void Translator::storeElement()
     const VType* element = requireSubscript();
     refuseIfMixed(2);
     const ValueType value = stack_->at(2).type;
-    if (element && fitsElement(*element, value)) {
+    // An array's element type is only expected, so a value that doesn't fit it is checked against what the array really
+    // holds: a number wider than the elements, for one, which the store would cut short if the array were of that type.
+    if (element && value.fits(*element)) {
         require(2, *element, Fit::Kept);
         const IndexForm form = formOf(stack_->at(0));
         const Handler handler = element->isReference() ? handlers::storeReferenceElement(form)
@@ -152,7 +128,7 @@ void Translator::storeElement()
         if (value.kind == Kind::Method)
             requireMethod(2);
         stack_->emit({handlers::storeAnyElement, stack_->registerOf(2), stack_->registerOf(1),
-                      halves(stack_->registerOf(0), classAlike(value))});
+                      halves(stack_->registerOf(0), value.classAlike())});
     }
     stack_->popOperands(2);
 }

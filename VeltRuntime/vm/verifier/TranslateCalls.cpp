@@ -236,6 +236,7 @@ void Translator::callReference(Receiver receiver)
     if (!type)
         refuse(u"THE SIGNATURE OF THE METHOD REFERENCE IS NOT KNOWN");
     noteDecision(type);
+    type = &signatureOfArguments(*type);
 
     const VTypeList& parameters = *type->getParameterTypes();
     for (std::size_t i = 0; i < parameters.size(); ++i)
@@ -253,6 +254,30 @@ void Translator::callReference(Receiver receiver)
     finishCall(count, *type->getReturnType());
     if (type->getReturnType()->isReference())
         conformResult(*type->getReturnType());
+}
+
+/// The signature is only expected of the method, and may well be another, so arguments that don't fit it are passed as
+/// they are, and each call compares them with the method's parameters.
+const VType& Translator::signatureOfArguments(const VType& expected)
+{
+    const VTypeList& parameters = *expected.getParameterTypes();
+    bool fit = true;
+    for (std::size_t i = 0; i < parameters.size(); ++i)
+        fit = fit && stack_->at(parameters.size() - i).type.fits(parameters[i]);
+    if (fit)
+        return expected;
+    VTypeList passed;
+    for (std::size_t depth = parameters.size(); depth > 0; --depth) {
+        refuseIfMixed(depth);
+        const ValueType& argument = stack_->at(depth).type;
+        if (argument.kind == ValueType::Kind::Typed)
+            passed.add(makeType(argument.classId));
+        else
+            passed.add(
+                makeType(argument.kind == ValueType::Kind::Null ? u32{coreClasses::Object} : argument.classAlike()));
+    }
+    return keep(std::make_unique<VTypeMethodRef>(expected.getReturnType()->clone(), *expected.getOwnerClassId(),
+                                                 std::move(passed)));
 }
 
 const CallSite& Translator::addCallSite(const VType& type, const ValueType* receiver)

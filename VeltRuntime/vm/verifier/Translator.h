@@ -189,6 +189,7 @@ private:
     void finishCall(std::size_t count, const VType& resultType);
     void conformResult(const VType& type);
     const VMethodAbstract& virtualMethod(const ValueType& receiver, u32 slot) const;
+    const VType& signatureOfArguments(const VType& expected);
     const CallSite& addCallSite(const VType& type, const ValueType* receiver);
     void callUnaryOperator(const char16_t* messageWhenNull, bool keepsOperand);
     void raiseForNull(std::size_t depth, const char16_t* message);

@@ -60,6 +60,28 @@ bool ValueType::isInstanceOf(const VInterface& type) const
     return type.asClass() || own.interfaceOffset(type.classId()) == 0;
 }
 
+bool ValueType::fits(const VType& type) const
+{
+    if (type.isReference())
+        return isInstanceOf(*VClassRegistry::at(type.classId()).asInterface());
+    if (type.classId() == coreClasses::methodId)
+        return kind == Kind::Method || isAlwaysZero();
+    return !isReference() && kind != Kind::Method && kind != Kind::Mixed && width <= type.getValueSize();
+}
+
+u32 ValueType::classAlike() const
+{
+    if (kind == Kind::Null)
+        return coreClasses::voidId;
+    if (isReference())
+        return coreClasses::Object;
+    if (kind == Kind::Method)
+        return coreClasses::methodId;
+    constexpr std::array<u32, 4> byWidth{coreClasses::byteId, coreClasses::ushortId, coreClasses::uintId,
+                                         coreClasses::ulongId};
+    return byWidth[static_cast<std::size_t>(std::countr_zero(width))];
+}
+
 ValueType joined(const ValueType& earlier, const ValueType& later)
 {
     if (earlier == later)

@@ -29,6 +29,10 @@ struct ValueType {
     /// Whether it can be used as this class or interface as it is.
     bool isInstanceOf(const VInterface& type) const;
     const VInterface& descriptor() const { return *VClassRegistry::at(classId).asInterface(); }
+    /// Whether it may be passed or stored as it is where this type is expected.
+    bool fits(const VType& type) const;
+    /// A class whose values are of the same kind and width; `void` for null.
+    u32 classAlike() const;
 
     bool operator==(const ValueType&) const = default;
 
