@@ -24,6 +24,10 @@ constexpr std::string_view program = R"(
         public int twice() { return 2 * secret; }
         private static int hidden() { return 0; }
     }
+    class Tin : ISized {
+        public Tin() {}
+        public int size() { return 7; }
+    }
     class Test {
         byte one; short two; int four; long eight; Box box;
         static byte staticOne; static short staticTwo; static int staticFour; static long staticEight;
@@ -38,6 +42,7 @@ constexpr std::string_view program = R"(
         public int five() { return 5; }
         static int minus(int left, int right) { return left - right; }
         static int sizeOf(Box box) { return box.size(); }
+        static int sizeOfSized(ISized sized) { return sized.size(); }
     })";
 
 VBaseClass& classNamed(const std::string& name)

@@ -136,6 +136,14 @@ const SoundCode soundCodes[] = {
     {"PUSH_U32 6; NEW Box.Box; STORE_LOCAL_REF 0; CLEAR_STACK; LOAD_LOCAL_REF 0; CALL_VIRTUAL 1; STORE_LOCAL_64 16; "
      "CLEAR_STACK; PUSH_STRING 0; STORE_LOCAL_REF 0; CLEAR_STACK; LOAD_LOCAL_64 16; RETURN_64",
      6},
+    // Paths that leave two classes with a common interface but no common parent that has it: checked at the use.
+    {"LOAD_LOCAL_8 16; JUMP_IF_TRUE tin:; PUSH_U32 5; NEW Box.Box; STORE_LOCAL_REF 0; JUMP join:; tin: NEW Tin.Tin; "
+     "STORE_LOCAL_REF 0; join: CLEAR_STACK; LOAD_LOCAL_REF 0; CALL_STATIC Test.sizeOfSized; RETURN_64",
+     5},
+    {"PUSH_U8 1; STORE_LOCAL_8 16; CLEAR_STACK; LOAD_LOCAL_8 16; JUMP_IF_TRUE tin:; PUSH_U32 5; NEW Box.Box; "
+     "STORE_LOCAL_REF 0; JUMP join:; tin: NEW Tin.Tin; STORE_LOCAL_REF 0; join: CLEAR_STACK; LOAD_LOCAL_REF 0; "
+     "CALL_STATIC Test.sizeOfSized; RETURN_64",
+     7},
     // Returns of another width, and of the current object.
     {"CALL_STATIC Test.four; RETURN_64", 9, u"run", u"four", "PUSH_U64 0x100000009; RETURN_64"},
     {"CALL_STATIC Test.four; RETURN_64", 0xff, u"run", u"four", "PUSH_U32 0x1ff; RETURN_8"},
@@ -242,6 +250,30 @@ TEST_P(Catches, OnlyIntoAReferenceOfItsFrame)
     const Result result = run();
     EXPECT_THAT(result.output, HasSubstr(GetParam().output));
     EXPECT_EQ(result.value, *GetParam().output ? 0 : 7);
+}
+
+TEST_F(Verifier, EntersACatchBlockWithTheLocalsOfEveryInstructionThatItGuards)
+{
+    // Only where a string may be in the local is the call refused.
+    for (const auto& [stored, isRefused] :
+         {std::pair{"PUSH_STRING 0", true}, std::pair{"PUSH_U32 2; NEW Box.Box", false}}) {
+        assemble("PUSH_U32 1; NEW Box.Box; STORE_LOCAL_REF 0; CLEAR_STACK; try: " + std::string(stored) +
+                 "; STORE_LOCAL_REF 0; CLEAR_STACK; PUSH_NULL; throw: THROW; catch: LOAD_LOCAL_REF 0; here: "
+                 "CALL_VIRTUAL 1; RETURN_64");
+        method->handlerMaps.clear();
+        VExHandlerMap& map = *method->handlerMaps.emplace_back(std::make_unique<VExHandlerMap>());
+        map.tryBlock.startIndex = offsetOf("try:");
+        map.tryBlock.endIndex = offsetOf("throw:");
+        VExHandlerMapBlockCatch& block = map.catchBlocks.emplace_back();
+        block.startIndex = block.endIndex = offsetOf("catch:");
+        block.argClassId = coreClasses::Exception;
+        block.argFrameIndex = 8;
+
+        const std::string output = run().output;
+        SCOPED_TRACE(stored);
+        EXPECT_EQ(output.find("OUTSIDE THE V-TABLE\n") != std::string::npos, isRefused) << output;
+        EXPECT_EQ(output.find("AT OFFSET " + std::to_string(offsetOf("here:")) + "\n") != std::string::npos, isRefused);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Verifier, Catches,
