@@ -49,6 +49,12 @@ void emitImplicitConversion(CodeBuilder& code, u32 fromClassId, u32 toClassId)
         code.emit(OP_CAST_REF, toClassId);
 }
 
+void emitDeclaredClass(CodeBuilder& code, const VType& type)
+{
+    if (type.isReference() && !type.isCompound())
+        code.emit(OP_CAST_REF, type.classId());
+}
+
 bool generateAs(const VExpression& node, u32 classId, CodeBuilder& code)
 {
     if (!node.generateCode(code))

@@ -85,8 +85,6 @@ void copyWithoutLocalTypes(const TemporaryDirectory& from, const TemporaryDirect
 
 bool passesWithoutLocalTypes(const Program& program, const TemporaryDirectory& documents, const std::string& mainClass)
 {
-    if (!program.needsLocalTypes.empty())
-        return true;
     const TemporaryDirectory stripped;
     copyWithoutLocalTypes(documents, stripped);
     const std::string document = stripped / (mainClass + ".class");

@@ -9,7 +9,6 @@
 //     // expect stderr: TEXT             a line of the standard error, which must otherwise stay empty
 //     // expect failure                  exit status 1
 //     // arguments: A B                  what `main` is given
-//     // needs local types: REASON       its documents give another result without their `localTypes` elements
 //
 // Nothing else may be printed, except that a failure may go on with the messages of the callers.
 #pragma once
@@ -31,8 +30,6 @@ struct Program {
     Lines errorOutput;
     bool fails = false;
     bool isRefused = false;
-    /// Why its documents are not also run without their `localTypes`, if they aren't.
-    std::string needsLocalTypes;
 };
 
 /// Without their line ends, which may be LF or CR LF.

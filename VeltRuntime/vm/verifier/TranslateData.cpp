@@ -227,8 +227,11 @@ void Translator::castReference()
     if (!target)
         refuse(u"A REFERENCE IS CAST TO A PRIMITIVE");
     requireReference(0);
-    // A class to one of its ancestors is proved, and only changes what the value is used as.
+    // A cast to the very class or interface is proved, since even the element of an array is conformed to what is
+    // expected of it where it is read. A class to one of its ancestors only changes what the value is used as.
     const ValueType& source = stack_->at(0).type;
+    if (source.kind == Kind::Typed && source.classId == target->classId())
+        return;
     if (source.kind == Kind::Typed && !source.isExpected && target->asClass() && source.descriptor().asClass() &&
         source.descriptor().inheritsFrom(target->classId()))
         return stack_->setType(0, ValueType::object(target->classId()));
