@@ -129,6 +129,26 @@ const SoundCode soundCodes[] = {
     {"PUSH_U32 0x1ff; STORE_STATIC_8 Test.staticOne; CLEAR_STACK; LOAD_STATIC_8 Test.staticOne; RETURN_64", 0xff},
     {"PUSH_U64 0x100000005; STORE_STATIC_32 Test.staticFour; RETURN_64", 0x100000005},
     {"PUSH_U32 0x1ff; PUSH_U32 1; NEW Box.Box; STORE_ATTR Box.small; RETURN_64", 0x1ff},
+    // An element store is as wide as its value: the byte copy is stored, 511 stays under it, and the neighbour is left
+    // as it was, whether the verifier knows what the array holds or the store finds out.
+    {"PUSH_U32 0x1ff; DUP_8; PUSH_U32 2; NEW_ARRAY_INT byte; PUSH_U32 0; STORE_ELEMENT_INT; POP; RETURN_64", 0x1ff},
+    {"PUSH_U32 0x1ff; DUP_8; PUSH_U32 2; NEW_ARRAY_INT byte; STORE_LOCAL_REF 0; PUSH_U32 0; STORE_ELEMENT_INT; "
+     "CLEAR_STACK; LOAD_LOCAL_REF 0; PUSH_U32 0; LOAD_ELEMENT_INT; PUSH_U32 8; SHL 4; LOAD_LOCAL_REF 0; PUSH_U32 1; "
+     "LOAD_ELEMENT_INT; OR 4; RETURN_64",
+     0xff00},
+    {"PUSH_U32 2; NEW_ARRAY_INT byte; STORE_STATIC_REF Test.anyArray; CLEAR_STACK; PUSH_U32 0x1ff; DUP_8; "
+     "LOAD_STATIC_REF Test.anyArray; PUSH_U32 0; STORE_ELEMENT_INT; POP; RETURN_64",
+     0x1ff},
+    {"PUSH_U32 2; NEW_ARRAY_INT byte; STORE_STATIC_REF Test.anyArray; CLEAR_STACK; PUSH_U32 0x1ff; DUP_8; "
+     "LOAD_STATIC_REF Test.anyArray; PUSH_U32 0; STORE_ELEMENT_INT; CLEAR_STACK; LOAD_STATIC_REF Test.anyArray; "
+     "PUSH_U32 0; LOAD_ELEMENT_INT; PUSH_U32 8; SHL 4; LOAD_STATIC_REF Test.anyArray; PUSH_U32 1; "
+     "LOAD_ELEMENT_INT; OR 4; RETURN_64",
+     0xff00},
+    // A narrower value fits a wider element there too.
+    {"PUSH_U32 1; NEW_ARRAY_INT int; STORE_STATIC_REF Test.anyArray; CLEAR_STACK; PUSH_U8 0x7f; "
+     "LOAD_STATIC_REF Test.anyArray; PUSH_U32 0; STORE_ELEMENT_INT; CLEAR_STACK; LOAD_STATIC_REF Test.anyArray; "
+     "PUSH_U32 0; LOAD_ELEMENT_INT; RETURN_64",
+     0x7f},
     {"PUSH_U8 0x7f; PUSH_U32 1; NEW_ARRAY_INT int; STORE_LOCAL_REF 0; PUSH_U32 0; STORE_ELEMENT_INT; CLEAR_STACK; "
      "LOAD_LOCAL_REF 0; PUSH_U32 0; LOAD_ELEMENT_INT; RETURN_64",
      0x7f},
