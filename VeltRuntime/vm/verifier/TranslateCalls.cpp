@@ -118,6 +118,8 @@ void Translator::callMethod(Receiver receiver)
     // An instance method calls an inherited static method as it would call one of its own.
     if (receiver == Receiver::Self && callee.isStatic())
         receiver = Receiver::None;
+    if (inlineTrivialCall(callee, receiver))
+        return;
     prepareCall(callee, receiver);
 
     const std::size_t count = operandCount(callee.parameters().size(), receiver);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "vm/verifier/Locals.h"
+#include "vm/verifier/TrivialMethods.h"
 #include "vm/verifier/VOperandStack.h"
 
 namespace velt {
@@ -19,6 +20,9 @@ public:
     void noteAllResults();
     /// Whether every override is known to be verified bytecode that returns the very same type.
     bool hasUniformResult(const VMethodAbstract& method) const;
+
+    /// What the direct calls of each method come down to.
+    TrivialMethods trivialMethods;
 
 private:
     /// For the name of each virtual method, the class that all of them return, if there is one.
@@ -192,6 +196,10 @@ private:
     const CallSite& addCallSite(const VType& type, const ValueType* receiver);
     void callUnaryOperator(const char16_t* messageWhenNull, bool keepsOperand);
     void raiseForNull(std::size_t depth, const char16_t* message);
+
+    // TranslateTrivialCalls.cpp
+    bool inlineTrivialCall(const VMethodAbstract& callee, Receiver receiver);
+    const TrivialBody* trivialBodyOf(const VMethodAbstract& callee);
 
     Routine& routine_;
     const VMethodBytecode& method_;
