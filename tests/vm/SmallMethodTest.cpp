@@ -11,7 +11,8 @@ namespace velt::test {
 namespace {
 
 constexpr std::string_view program = R"(
-    class Cell {
+    interface ICounted { public int counted(); }
+    class Cell : ICounted {
         public int count;
         public Cell next;
         public double weight;
@@ -25,12 +26,18 @@ constexpr std::string_view program = R"(
         public void nothing() {}
         public int viaSelf() { return getCount(); }
         public virtual int size() { return count; }
+        public virtual int weightless() { return count; }
+        public virtual int counted() { return count; }
         public int nextCount() { return next.count; }
         public int inverse() { return 1 / count; }
         public int plusOne() { return count + 1; }
         public int endless() { return endless(); }
         public int ownCount() { return count; }
         public static int zero() { return 0; }
+    }
+    class Heavy : Cell {
+        int extra;
+        public int weightless() { return extra; }
     }
     class Caller {
         static int getter(Cell c) { return c.getCount(); }
@@ -41,6 +48,9 @@ constexpr std::string_view program = R"(
         static void empty(Cell c) { c.nothing(); }
         static int onSelfInside(Cell c) { return c.viaSelf(); }
         static int virtualGetter(Cell c) { return c.size(); }
+        static int overriddenGetter(Cell c) { return c.weightless(); }
+        static int overridingGetter(Heavy h) { return h.weightless(); }
+        static int throughInterface(ICounted c) { return c.counted(); }
         static int throwsInside(Cell c) { return c.nextCount(); }
         static int dividesInside(Cell c) { return c.inverse(); }
         static int computes(Cell c) { return c.plusOne(); }
@@ -83,9 +93,20 @@ TEST_P(SmallMethods, AreCalledOnlyWhereTheirBodyCanRaiseNothing)
 INSTANTIATE_TEST_SUITE_P(Calls, SmallMethods,
                          testing::Values(Case{u"getter", 0}, Case{u"referenceGetter", 0}, Case{u"setter", 0},
                                          Case{u"doubleSetter", 0}, Case{u"unusedArgument", 0}, Case{u"empty", 0},
-                                         Case{u"onSelfInside", 0}, Case{u"virtualGetter", 1}, Case{u"throwsInside", 1},
+                                         Case{u"onSelfInside", 0}, Case{u"virtualGetter", 0},
+                                         Case{u"overriddenGetter", 1}, Case{u"overridingGetter", 0},
+                                         Case{u"throughInterface", 1}, Case{u"throwsInside", 1},
                                          Case{u"dividesInside", 1}, Case{u"computes", 1}, Case{u"recurses", 1},
                                          Case{u"staticCall", 1}));
+
+TEST_F(SmallMethods, AreCalledVirtuallyWhereAClassMayBeAddedLater)
+{
+    ASSERT_TRUE(compile(program));
+    ASSERT_TRUE(prepareProgram(Extent::Open));
+    EXPECT_EQ(callsIn(routineOf(u"Caller", u"virtualGetter")), 1);
+    EXPECT_EQ(callsIn(routineOf(u"Caller", u"overridingGetter")), 1);
+    EXPECT_EQ(callsIn(routineOf(u"Caller", u"getter")), 0);
+}
 
 TEST_F(SmallMethods, OfTheirOwnClassAreTheAccessAsWell)
 {

@@ -212,6 +212,9 @@ void Translator::callVirtual(Receiver receiver)
     if (!isOnSelf)
         requireParameterCount(callee, packed.argumentCount);
     noteDecision(&callee.type());
+    if (runsOnlyItself(callee, isOnSelf ? self().type : stack_->at(packed.argumentCount).type, slot) &&
+        inlineTrivialCall(callee, receiver))
+        return;
     requireArguments(callee);
     placeOperands(receiver, callee.parameters().size());
     emitCall(handlers::callVirtual, slot, callee.parameters().size() + 1);

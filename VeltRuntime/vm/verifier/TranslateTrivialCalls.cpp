@@ -1,8 +1,9 @@
-// Direct calls of trivial methods, which become the access that the method makes.
+// Calls of trivial methods, which become the access that the method makes.
 //
-// Only a direct call qualifies: it runs the very method that it names, whatever overrides it. What the method does is
-// read from its own translation, so that it has been checked as every method is, and its registers are known: the
-// receiver in the first, and the argument in the second.
+// A direct call qualifies, since it runs the very method that it names, whatever overrides it. So does a virtual call
+// where no class below the receiver's puts another method in the slot, in a program to which no class will be added.
+// What the method does is read from its own translation, so that it has been checked as every method is, and its
+// registers are known: the receiver in the first, and the argument in the second.
 #include "vm/verifier/Translator.h"
 
 #include "vm/interpreter/Control.h"
@@ -97,6 +98,27 @@ const TrivialBody* Translator::trivialBodyOf(const VMethodAbstract& callee)
         --known.depth;
     }
     return body ? &*body : nullptr;
+}
+
+/// Whether a virtual call of this method, on a receiver that is proved to be of its type, can only call the method.
+bool Translator::runsOnlyItself(const VMethodAbstract& callee, const ValueType& receiver, u32 slot)
+{
+    TrivialMethods& known = signatures_.trivialMethods;
+    if (!known.knowsAllClasses || receiver.kind != ValueType::Kind::Typed || receiver.isExpected ||
+        !mayBeTrivial(callee))
+        return false;
+    const VClass* cls = receiver.descriptor().asClass();
+    if (!cls)
+        return false;
+    const auto [entry, isNew] = known.isSlotFinal.try_emplace({cls, slot}, true);
+    if (isNew) {
+        for (const auto& descriptor : VClassRegistry::classTable()) {
+            const VClass* other = descriptor->asClass();
+            if (other && other->descendsFrom(*cls) && other->vTable()[slot] != &callee)
+                entry->second = false;
+        }
+    }
+    return entry->second;
 }
 
 /// Checks and refuses what `prepareCall` would, and in the same order, but leaves the operands where they are.

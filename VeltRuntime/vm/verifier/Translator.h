@@ -200,6 +200,7 @@ private:
     // TranslateTrivialCalls.cpp
     bool inlineTrivialCall(const VMethodAbstract& callee, Receiver receiver);
     const TrivialBody* trivialBodyOf(const VMethodAbstract& callee);
+    bool runsOnlyItself(const VMethodAbstract& callee, const ValueType& receiver, u32 slot);
 
     Routine& routine_;
     const VMethodBytecode& method_;

@@ -4,6 +4,7 @@
 
 #include "vm/interpreter/Instruction.h"
 
+#include <map>
 #include <optional>
 #include <unordered_map>
 
@@ -20,6 +21,7 @@ struct TrivialBody {
     u64 wide = 0;
 };
 
+class VClass;
 class VMethodAbstract;
 
 /// What the verifier has found out about the methods whose direct calls it has translated.
@@ -30,6 +32,12 @@ struct TrivialMethods {
     /// deeper than `deepest`, so that the verifier's own stack stays small.
     u32 depth = 0;
     static constexpr u32 deepest = 3;
+
+    /// Set where no class will be added to those loaded, so that a method that no loaded class overrides never will
+    /// be overridden.
+    bool knowsAllClasses = false;
+    /// For a class and a slot of its v-table, whether no class below it puts another method there.
+    std::map<std::pair<const VClass*, u32>, bool> isSlotFinal;
 };
 
 } // namespace velt
