@@ -33,6 +33,7 @@ constexpr std::string_view program = R"(
         public int plusOne() { return count + 1; }
         public int endless() { return endless(); }
         public int ownCount() { return count; }
+        public String label() { return "cell"; }
         public static int zero() { return 0; }
     }
     class Heavy : Cell {
@@ -56,6 +57,7 @@ constexpr std::string_view program = R"(
         static int computes(Cell c) { return c.plusOne(); }
         static int recurses(Cell c) { return c.endless(); }
         static int staticCall() { return Cell.zero(); }
+        static String constant(Cell c) { return c.label(); }
     })";
 
 struct Case {
@@ -97,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Calls, SmallMethods,
                                          Case{u"overriddenGetter", 1}, Case{u"overridingGetter", 0},
                                          Case{u"throughInterface", 1}, Case{u"throwsInside", 1},
                                          Case{u"dividesInside", 1}, Case{u"computes", 1}, Case{u"recurses", 1},
-                                         Case{u"staticCall", 1}));
+                                         Case{u"staticCall", 1}, Case{u"constant", 0}));
 
 TEST_F(SmallMethods, AreCalledVirtuallyWhereAClassMayBeAddedLater)
 {

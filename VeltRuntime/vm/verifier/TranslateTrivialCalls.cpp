@@ -60,6 +60,8 @@ std::optional<TrivialBody> bodyOf(const Routine& routine)
     const std::vector<Instruction>& code = routine.instructions;
     if (code.size() == 1 && code[0].handler == handlers::returnVoid)
         return TrivialBody{Kind::Nothing};
+    if (code.size() == 1 && code[0].handler == handlers::returnConstant)
+        return TrivialBody{Kind::Constant, handlers::moveConstant, code[0].wide};
     if (code.size() != 2 || code[0].b != self)
         return std::nullopt;
 
@@ -146,6 +148,11 @@ bool Translator::inlineTrivialCall(const VMethodAbstract& callee, Receiver recei
     case Kind::Nothing:
         stack_->emit({handlers::checkNotNull, 0, object, bitsOf(nullReceiver)});
         break;
+    case Kind::Constant:
+        // In a register, as the result of the call was, so that nothing after it is decided by its value.
+        stack_->emit({handlers::checkNotNull, 0, object, bitsOf(nullReceiver)});
+        stack_->produce(count, ValueType::of(callee.type()), {body->handler, 0, 0, body->wide});
+        return true;
     }
     stack_->popOperands(count);
     return true;

@@ -1,5 +1,5 @@
-// Methods whose body only reads or writes an attribute of the current object, or does nothing: getters, setters and
-// empty methods. A direct call of one is translated into the access itself, which costs no frame.
+// Methods whose body only reads or writes an attribute of the current object, gives a constant, or does nothing:
+// getters, setters and empty methods. A direct call of one is translated into the access itself, which costs no frame.
 #pragma once
 
 #include "vm/interpreter/Instruction.h"
@@ -12,12 +12,12 @@ namespace velt {
 
 /// What a direct call of a trivial method comes down to.
 struct TrivialBody {
-    enum class Kind : u8 { Nothing, Get, Set };
+    enum class Kind : u8 { Nothing, Get, Set, Constant };
 
     Kind kind;
     /// The access, with the receiver in register b, and in a the result or the argument. Null for `Nothing`.
     Handler handler = nullptr;
-    /// That of the access in the method: the offset of the attribute.
+    /// That of the access in the method: the offset of the attribute, or the constant.
     u64 wide = 0;
 };
 
