@@ -3,6 +3,7 @@
 #include "vm/interpreter/Arithmetic.h"
 #include "vm/interpreter/Arrays.h"
 #include "vm/interpreter/Calls.h"
+#include "vm/interpreter/Chains.h"
 #include "vm/interpreter/Control.h"
 #include "vm/interpreter/Data.h"
 #include "vm/interpreter/Inlined.h"
@@ -99,9 +100,11 @@ void fuseInstructions(std::span<Instruction> instructions)
 {
     using namespace handlers;
     using Following = decltype(Leading() + Closing());
-    for (std::size_t i = 1; i < instructions.size(); ++i)
+    for (std::size_t i = 1; i < instructions.size(); ++i) {
+        const Handler chain = chainedHandler(instructions[i - 1], instructions[i]);
         instructions[i - 1].handler =
-            findPair(Leading(), Following(), instructions[i - 1].handler, instructions[i].handler);
+            chain ? chain : findPair(Leading(), Following(), instructions[i - 1].handler, instructions[i].handler);
+    }
 }
 
 } // namespace velt
