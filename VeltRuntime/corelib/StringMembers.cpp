@@ -8,12 +8,15 @@ void setUnit(VString& string, char16_t unit)
     string.setText({&unit, 1});
 }
 
-/// The standard comparison of UTF-16 takes one unit at a time.
+/// The standard comparison of UTF-16 takes one unit at a time. Most strings that differ do so in their length or their
+/// first unit, and a string of one character is common, so those are seen before memcmp is called.
 bool haveSameText(const VString& left, const VString& right)
 {
     const std::u16string_view first = left.text(), second = right.text();
-    return first.size() == second.size() &&
-           std::memcmp(first.data(), second.data(), first.size() * sizeof(char16_t)) == 0;
+    if (first.size() != second.size() || (!first.empty() && first[0] != second[0]))
+        return false;
+    return first.size() <= 1 ||
+           std::memcmp(first.data() + 1, second.data() + 1, (first.size() - 1) * sizeof(char16_t)) == 0;
 }
 
 } // namespace

@@ -54,7 +54,14 @@ VString* VString::make(std::u16string_view text, std::u16string_view more, bool 
 
 VObject* VString::createInstance(VClass* cls)
 {
-    return makeObject<VString>(*cls);
+    Mutator* mutator = Mutator::inHeap();
+    if (!mutator || cls != &stringClass())
+        return makeObject<VString>(*cls);
+    return mutator->construct<VString>(sizeof(VString) + bytesFor(roomForUnits), [&](u8* cell) {
+        auto* string = new (cell) VString(ObjectSite(cls, cell + sizeof(VString)));
+        string->unitsInRoom_ = roomForUnits;
+        return string;
+    });
 }
 
 VObject* VString::copy(ObjectMap* objectMap) const
@@ -64,8 +71,13 @@ VObject* VString::copy(ObjectMap* objectMap) const
 
 void VString::setText(std::u16string_view text)
 {
+    const bool holdsZero = text.find(u'\0') != text.npos;
+    if (text.size() <= unitsInRoom_) {
+        longText_ = {};
+        return fill(attributes(), text, {}, holdsZero);
+    }
     ExternalBuffer room = ExternalBuffer::uninitialized(bytesFor(text.size()));
-    fill(room.data(), text, {}, text.find(u'\0') != text.npos);
+    fill(room.data(), text, {}, holdsZero);
     longText_ = std::move(room);
 }
 

@@ -43,10 +43,15 @@ private:
     static std::u16string_view untilZero(const VString& string) { return string.terminatedText(); }
     static std::u16string_view untilZero(const char16_t& unit) { return {&unit, unit != 0 ? 1u : 0u}; }
 
+    /// The room for a text that a `String` made by `new` has in its cell: a scanner makes a string of each character,
+    /// which would otherwise take a malloc and a free.
+    static constexpr u8 roomForUnits = 7;
+
     // A short text lies in the object's own cell, right after the object.
     const char16_t* units_ = u"";
     u32 length_ = 0;
     bool holdsZero_ = false;
+    u8 unitsInRoom_ = 0; // How many units, before the terminator, fit there for `setText`.
     ExternalBuffer longText_;
 };
 

@@ -118,6 +118,8 @@ void Translator::callMethod(Receiver receiver)
     // An instance method calls an inherited static method as it would call one of its own.
     if (receiver == Receiver::Self && callee.isStatic())
         receiver = Receiver::None;
+    if (inlineTrivialCall(callee, receiver))
+        return;
     prepareCall(callee, receiver);
 
     const std::size_t count = operandCount(callee.parameters().size(), receiver);
@@ -210,6 +212,9 @@ void Translator::callVirtual(Receiver receiver)
     if (!isOnSelf)
         requireParameterCount(callee, packed.argumentCount);
     noteDecision(&callee.type());
+    if (runsOnlyItself(callee, isOnSelf ? self().type : stack_->at(packed.argumentCount).type, slot) &&
+        inlineTrivialCall(callee, receiver))
+        return;
     requireArguments(callee);
     placeOperands(receiver, callee.parameters().size());
     emitCall(handlers::callVirtual, slot, callee.parameters().size() + 1);

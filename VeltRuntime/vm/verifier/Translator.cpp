@@ -19,6 +19,7 @@ u32 Signatures::numberOf(const VType& methodType)
 
 void Signatures::noteAllResults()
 {
+    trivialMethods.knowsAllClasses = true;
     for (u32 index = 1; VClassRegistry::methodAt(index); ++index) {
         const VMethodAbstract& other = *VClassRegistry::methodAt(index);
         if (!other.isVirtual())

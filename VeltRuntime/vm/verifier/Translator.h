@@ -6,6 +6,7 @@
 #pragma once
 
 #include "vm/verifier/Locals.h"
+#include "vm/verifier/TrivialMethods.h"
 #include "vm/verifier/VOperandStack.h"
 
 namespace velt {
@@ -22,6 +23,9 @@ public:
     void noteAllResults();
     /// Whether every override is known to be verified bytecode that returns the very same type.
     bool hasUniformResult(const VMethodAbstract& method) const;
+
+    /// What the direct calls of each method come down to.
+    TrivialMethods trivialMethods;
 
 private:
     /// For the name of each virtual method, the class that all of them return, if there is one.
@@ -197,6 +201,11 @@ private:
     const CallSite& addCallSite(const VType& type, const ValueType* receiver);
     void callUnaryOperator(const char16_t* messageWhenNull, bool keepsOperand);
     void raiseForNull(std::size_t depth, const char16_t* message);
+
+    // TranslateTrivialCalls.cpp
+    bool inlineTrivialCall(const VMethodAbstract& callee, Receiver receiver);
+    const TrivialBody* trivialBodyOf(const VMethodAbstract& callee);
+    bool runsOnlyItself(const VMethodAbstract& callee, const ValueType& receiver, u32 slot);
 
     Routine& routine_;
     const VMethodBytecode& method_;
