@@ -10,6 +10,9 @@
 namespace velt {
 
 struct Routine;
+struct Instruction;
+struct Registers;
+class VExecutionContext;
 
 enum class VMethodUsage : u32 { Abstract, Virtual, Constructor, Instance, Static };
 enum class VMethodImplementation : u32 { Abstract, Opcode, Bytecode, Library, LibraryValue, LibraryVoid };
@@ -114,6 +117,15 @@ public:
     virtual u32 call(VObject* self, u8* args, void* result) const = 0;
 
     u32 argumentSize() const { return parameters().frameSize(); }
+
+    /// The interpreter's handler of a call that reads the arguments straight from the caller's registers and runs the
+    /// native inline, which the core library gives its natives; null for the general way.
+    using InPlaceHandler = u32 (*)(const Instruction* at, Registers registers, VExecutionContext& context);
+    InPlaceHandler inPlaceHandler() const { return inPlaceHandler_; }
+    void setInPlaceHandler(InPlaceHandler handler) { inPlaceHandler_ = handler; }
+
+private:
+    InPlaceHandler inPlaceHandler_ = nullptr;
 };
 
 class VMethodLibraryReturnValue : public VMethodLibrary {
