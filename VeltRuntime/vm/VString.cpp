@@ -23,11 +23,11 @@ VClass& stringClass()
     return VClassRegistry::classAt(coreClasses::String);
 }
 
-// Most texts that a program makes are a few units long, which a plain loop copies in less time than the call of memcpy,
-// or the set-up of a vectorised loop, takes.
+// Most texts that a program makes are a few units long, which a plain loop copies in less time than the call of memcpy
+// takes. The build keeps such loops here from being vectorised, whose set-up would take longer still.
 
 /// Gives the end of the copy.
-[[gnu::optimize("no-tree-vectorize")]] char16_t* copyUnits(std::u16string_view text, char16_t* to)
+char16_t* copyUnits(std::u16string_view text, char16_t* to)
 {
     constexpr std::size_t shortText = 16;
     if (text.size() > shortText)
@@ -37,7 +37,7 @@ VClass& stringClass()
     return to;
 }
 
-[[gnu::optimize("no-tree-vectorize")]] bool containsZero(std::u16string_view text)
+bool containsZero(std::u16string_view text)
 {
     bool found = false;
     for (const char16_t unit : text)
@@ -56,6 +56,17 @@ VString::VString(ObjectSite site, std::u16string_view text) : VObject(site)
 VString::VString(const VString& source, ObjectMap* objectMap) : VObject(source, objectMap)
 {
     setText(source.text());
+}
+
+[[gnu::always_inline]] inline void VString::fill(u8* room, std::u16string_view text, std::u16string_view more,
+                                                 bool holdsZero)
+{
+    auto* units = reinterpret_cast<char16_t*>(room);
+    char16_t* end = copyUnits(more, copyUnits(text, units));
+    *end = u'\0';
+    units_ = units;
+    length_ = static_cast<u32>(end - units);
+    holdsZero_ = holdsZero;
 }
 
 VString* VString::make(std::u16string_view text, std::u16string_view more, bool holdsZero)
@@ -112,16 +123,6 @@ void VString::setText(std::u16string_view text)
     if (hasFlag(OBJECT_OWNS_ONLY_ITS_CELL))
         clearFlag(OBJECT_OWNS_ONLY_ITS_CELL);
     longText_ = std::move(room);
-}
-
-void VString::fill(u8* room, std::u16string_view text, std::u16string_view more, bool holdsZero)
-{
-    auto* units = reinterpret_cast<char16_t*>(room);
-    char16_t* end = copyUnits(more, copyUnits(text, units));
-    *end = u'\0';
-    units_ = units;
-    length_ = static_cast<u32>(end - units);
-    holdsZero_ = holdsZero;
 }
 
 std::unique_ptr<VObject> newPoolString(std::u16string_view text)
