@@ -84,7 +84,8 @@ struct Static {
     template <std::size_t... Index>
     [[gnu::always_inline]] static auto invoke(Registers registers, Register first, std::index_sequence<Index...>)
     {
-        return [registers, first] { return Function{}(argument<Parameters, Index>(registers, first)...); };
+        // A native without parameters uses neither.
+        return [=] { return Function{}(argument<Parameters, Index>(registers, first)...); };
     }
 };
 
