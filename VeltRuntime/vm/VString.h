@@ -33,6 +33,19 @@ public:
     /// The text up to its first U+0000.
     std::u16string_view terminatedText() const { return holdsZero_ ? untilTerminator(text()) : text(); }
     void setText(std::u16string_view text);
+    /// The same for a text of one unit, which a scanner makes of each character it reads: in the room of a string made
+    /// by `new`, that takes a few stores.
+    void setUnit(char16_t unit)
+    {
+        if (unitsInRoom_ == 0 || longText_.data())
+            return setText({&unit, 1});
+        auto* units = reinterpret_cast<char16_t*>(attributes());
+        units[0] = unit;
+        units[1] = u'\0';
+        units_ = units;
+        length_ = 1;
+        holdsZero_ = unit == u'\0';
+    }
 
 private:
     static VString* make(std::u16string_view text, std::u16string_view more, bool holdsZero);

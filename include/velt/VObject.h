@@ -16,11 +16,12 @@ namespace velt {
 class VClass;
 
 enum VObjectFlags : u8 {
-    OBJECT_MARKED = 1,            // New, or reached by the current collection.
-    OBJECT_REGISTERED = 2,        // The collector owns it.
-    OBJECT_PINNED = 4,            // It is in the collector's root list.
-    OBJECT_EXCEPTION_PENDING = 8, // It is an exception on its way to a handler.
-    OBJECT_POOL_CONSTANT = 16,    // It is a string of a class's pool, which owns it.
+    OBJECT_MARKED = 1,              // New, or reached by the current collection.
+    OBJECT_REGISTERED = 2,          // The collector owns it.
+    OBJECT_PINNED = 4,              // It is in the collector's root list.
+    OBJECT_EXCEPTION_PENDING = 8,   // It is an exception on its way to a handler.
+    OBJECT_POOL_CONSTANT = 16,      // It is a string of a class's pool, which owns it.
+    OBJECT_OWNS_ONLY_ITS_CELL = 32, // The runtime made it in a cell, and its destructor would do nothing.
 };
 
 /// What an object is made of: its class and, when they lie in memory that the object need not free, its attributes.

@@ -100,11 +100,14 @@ struct AllocatePlain {
         const u32 size = at->b;
         if (!context.hasFreeCell(size)) [[unlikely]]
             return allocate(at, registers, context);
-        VObject* object = context.construct<VObject>(size, [at, size](u8* cell) {
-            for (u8* granule = cell + sizeof(VObject); granule < cell + size; granule += cellGranule)
-                std::memset(granule, 0, cellGranule);
-            return new (cell) VObject(ObjectSite(&at->operand<VClass>(), cell + sizeof(VObject)));
-        });
+        VObject* object = context.construct<VObject>(
+            size,
+            [at, size](u8* cell) {
+                for (u8* granule = cell + sizeof(VObject); granule < cell + size; granule += cellGranule)
+                    std::memset(granule, 0, cellGranule);
+                return new (cell) VObject(ObjectSite(&at->operand<VClass>(), cell + sizeof(VObject)));
+            },
+            true);
         return produce<next>(Reference(object), at, registers, context);
     }
 };
