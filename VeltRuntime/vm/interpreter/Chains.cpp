@@ -17,7 +17,8 @@ template <class Operation>
     return needsNonzeroDivisor<Operation> && divisor == 0;
 }
 
-[[gnu::cold]] u32 raiseDivisionByZero(const Instruction* at, VExecutionContext& context)
+// Without threaded dispatch no chain is made, so nothing calls this and clang would warn of it.
+[[gnu::cold, maybe_unused]] u32 raiseDivisionByZero(const Instruction* at, VExecutionContext& context)
 {
     return context.raiseException(at, coreClasses::ExceptionDivideByZero, u"DIVIDE BY ZERO ERROR");
 }
