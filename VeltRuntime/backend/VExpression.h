@@ -46,6 +46,8 @@ public:
     Exits exits() const { return exits_; }
     /// Whether it makes an array of arrays or of methods, whose instruction names only `Array` or `method`.
     bool makesBareArray() const { return makesBareArray_; }
+    /// Whether its value is a new array, which nothing else can have reached, so that its elements are still zero.
+    virtual bool isNewArray() const { return false; }
     /// The tree, one node a line, for debugging.
     std::u16string toString() const;
 

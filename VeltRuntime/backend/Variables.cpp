@@ -190,9 +190,25 @@ bool VOperatorSubscript::emitAccess(VOpcode withInt, VOpcode withUnsigned, CodeB
 
 bool VOperatorSubscript::emit(CodeBuilder& code) const
 {
-    if (chosenType().storageKind() == VStorageKind::Reference)
-        return emitAccess(OP_LOAD_ELEMENT_REF_INT, OP_LOAD_ELEMENT_REF_UINT, code);
-    return emitAccess(OP_LOAD_ELEMENT_INT, OP_LOAD_ELEMENT_UINT, code);
+    const bool isLoaded = chosenType().storageKind() == VStorageKind::Reference
+                              ? emitAccess(OP_LOAD_ELEMENT_REF_INT, OP_LOAD_ELEMENT_REF_UINT, code)
+                              : emitAccess(OP_LOAD_ELEMENT_INT, OP_LOAD_ELEMENT_UINT, code);
+    if (isLoaded && typedArray_)
+        emitDeclaredElement(code);
+    return isLoaded;
+}
+
+/// Nothing but the temporary declares what the array holds, so the code says it: an element of an array that was only
+/// just made is still the zero of its type, and the class of any other is cast to.
+void VOperatorSubscript::emitDeclaredElement(CodeBuilder& code) const
+{
+    if (!chosenType().isCompound() || !array().isNewArray())
+        return emitDeclaredClass(code, chosenType());
+    code.emit(OP_POP);
+    if (chosenType().isReference())
+        code.emit(OP_PUSH_NULL);
+    else
+        code.emitConstant(chosenType(), 0);
 }
 
 bool VOperatorSubscript::generateStoreCode(CodeBuilder& code) const

@@ -118,6 +118,7 @@ private:
     bool resolve(const VTypeList* acceptable) override;
     bool emit(CodeBuilder& code) const override;
     bool emitAccess(VOpcode withInt, VOpcode withUnsigned, CodeBuilder& code) const;
+    void emitDeclaredElement(CodeBuilder& code) const;
 
     VExpression& array() const { return operand(0); }
     VExpression& index() const { return operand(1); }

@@ -38,14 +38,16 @@ std::string toFileBytes(std::u16string_view text)
     return toUtf8(concatStrings(isAscii ? u"" : u"\uFEFF", text));
 }
 
-bool writeClassFile(const VInterface& descriptor, std::u16string_view directory)
+bool addClassFile(platform::FileReplacement& files, const VInterface& descriptor, std::u16string_view directory)
 {
     const std::unique_ptr<VXMLDocInterface> document = createDocument(descriptor);
-    const std::u16string path = classFilePath(directory, descriptor.name());
-    if (!document || !platform::replaceFile(platform::toPath(path), toFileBytes(document->serialize())))
-        return false;
-    printText(concatStrings(u"Created class file: ", path, u'\n'));
-    return true;
+    return document &&
+           files.add(platform::toPath(classFilePath(directory, descriptor.name())), toFileBytes(document->serialize()));
+}
+
+void announce(const std::filesystem::path& path)
+{
+    printText(concatStrings(u"Created class file: ", platform::pathText(path), u'\n'));
 }
 
 } // namespace
@@ -77,10 +79,14 @@ VClass* loadXmlApplication(const XMLSourceChars& text, std::u16string_view direc
 
 bool writeClassFiles(std::u16string_view directory)
 {
-    // Primitives all belong to the core library, so the rest are classes and interfaces.
+    // Primitives all belong to the core library, so the rest are classes and interfaces. None is put in place
+    // unless all could be written.
+    platform::FileReplacement files;
     for (const auto& descriptor : VClassRegistry::classTable())
-        if (!descriptor->isLibrary() && !writeClassFile(*descriptor->asInterface(), directory))
+        if (!descriptor->isLibrary() && !addClassFile(files, *descriptor->asInterface(), directory))
             return runtimeError(u"ERROR ENCOUNTERED WHILE SERIALIZING CLASS");
+    if (!files.replaceAll(announce))
+        return runtimeError(u"ERROR ENCOUNTERED WHILE SERIALIZING CLASS");
     return true;
 }
 

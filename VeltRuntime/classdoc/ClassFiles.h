@@ -14,7 +14,7 @@ VClass* loadXmlApplicationFile(std::u16string_view fileName);
 /// asked for "<directory>/<name>.class" and, once all have been read, for the empty name.
 VClass* loadXmlApplication(const XMLSourceChars& text, std::u16string_view directory, VFileReader fileReader);
 
-/// Writes every class and interface that belongs to no library, and stops at the first that fails.
+/// Writes every class and interface that belongs to no library. When one can't be written, none is put in place.
 bool writeClassFiles(std::u16string_view directory);
 
 } // namespace velt

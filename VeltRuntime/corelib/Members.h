@@ -4,8 +4,8 @@
 //     members.method(u"getMemorySize", {}, [](const VArray& array) { return array.byteSize(); });
 #pragma once
 
+#include "corelib/InPlaceCalls.h"
 #include "model/VClassRegistry.h"
-#include "velt/Native.h"
 
 #include <span>
 
@@ -72,32 +72,37 @@ public:
     template <class Native>
     void constructor(ParameterNames names, Native native)
     {
-        addConstructor(nativeInstanceMethod(native), names, instanceSignature<Native>);
+        inPlace(addConstructor(nativeInstanceMethod(native), names, instanceSignature<Native>),
+                inPlaceInstanceHandler<Native>());
     }
     template <class Native>
     void method(Name name, ParameterNames names, Native native)
     {
-        add(name, nativeInstanceMethod(native), names, instanceSignature<Native>);
+        inPlace(add(name, nativeInstanceMethod(native), names, instanceSignature<Native>),
+                inPlaceInstanceHandler<Native>());
     }
     template <class Native>
     void virtualMethod(Name name, ParameterNames names, Native native)
     {
-        addVirtual(name, nativeInstanceMethod(native), names, instanceSignature<Native>);
+        inPlace(addVirtual(name, nativeInstanceMethod(native), names, instanceSignature<Native>),
+                inPlaceInstanceHandler<Native>());
     }
     template <class Native>
     void staticMethod(Name name, ParameterNames names, Native native)
     {
-        add(name, nativeStaticMethod(native), names, staticSignature<Native>);
+        inPlace(add(name, nativeStaticMethod(native), names, staticSignature<Native>), inPlaceStaticHandler<Native>());
     }
     template <class Native>
     void unaryOperator(Name token, Native native)
     {
-        addOperator(token, nativeInstanceMethod(native), instanceSignature<Native>);
+        inPlace(addOperator(token, nativeInstanceMethod(native), instanceSignature<Native>),
+                inPlaceInstanceHandler<Native>());
     }
     template <class Native>
     void binaryOperator(Name token, Native native)
     {
-        addOperator(token, nativeInstanceMethod(native), instanceSignature<Native>);
+        inPlace(addOperator(token, nativeInstanceMethod(native), instanceSignature<Native>),
+                inPlaceInstanceHandler<Native>());
     }
 
 private:
@@ -124,13 +129,16 @@ private:
 
     static VParamList parametersOf(ParameterNames names, Signature signature);
 
-    void addConstructor(VNativeInstanceVoidMethod native, ParameterNames names, Signature signature);
-    void add(Name name, VNativeInstanceMethod native, ParameterNames names, Signature signature);
-    void add(Name name, VNativeInstanceVoidMethod native, ParameterNames names, Signature signature);
-    void add(Name name, VNativeStaticMethod native, ParameterNames names, Signature signature);
-    void add(Name name, VNativeStaticVoidMethod native, ParameterNames names, Signature signature);
-    void addVirtual(Name name, VNativeInstanceMethod native, ParameterNames names, Signature signature);
-    void addOperator(Name token, VNativeInstanceMethod native, Signature signature);
+    // Each gives whether the class took the member.
+    bool addConstructor(VNativeInstanceVoidMethod native, ParameterNames names, Signature signature);
+    bool add(Name name, VNativeInstanceMethod native, ParameterNames names, Signature signature);
+    bool add(Name name, VNativeInstanceVoidMethod native, ParameterNames names, Signature signature);
+    bool add(Name name, VNativeStaticMethod native, ParameterNames names, Signature signature);
+    bool add(Name name, VNativeStaticVoidMethod native, ParameterNames names, Signature signature);
+    bool addVirtual(Name name, VNativeInstanceMethod native, ParameterNames names, Signature signature);
+    bool addOperator(Name token, VNativeInstanceMethod native, Signature signature);
+    /// Gives the member just taken its in-place handler.
+    void inPlace(bool added, Handler handler);
 
     VClass& class_;
 };

@@ -10,6 +10,9 @@
 namespace velt {
 
 struct Routine;
+struct Instruction;
+struct Registers;
+class VExecutionContext;
 
 enum class VMethodUsage : u32 { Abstract, Virtual, Constructor, Instance, Static };
 enum class VMethodImplementation : u32 { Abstract, Opcode, Bytecode, Library, LibraryValue, LibraryVoid };
@@ -122,10 +125,17 @@ public:
         return takesMethodReferences_ ? findMisfitMethodArgument(args) : std::nullopt;
     }
 
+    /// The interpreter's handler of a call that reads the arguments straight from the caller's registers and runs the
+    /// native inline, which the core library gives its natives; null for the general way.
+    using InPlaceHandler = u32 (*)(const Instruction* at, Registers registers, VExecutionContext& context);
+    InPlaceHandler inPlaceHandler() const { return inPlaceHandler_; }
+    void setInPlaceHandler(InPlaceHandler handler) { inPlaceHandler_ = handler; }
+
 private:
     std::optional<std::u16string> findMisfitMethodArgument(const u8* args) const;
 
     bool takesMethodReferences_;
+    InPlaceHandler inPlaceHandler_ = nullptr;
 };
 
 /// The refusal of a call of the method as one of that method-reference type.

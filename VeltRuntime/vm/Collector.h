@@ -53,10 +53,14 @@ T* makeObject(VClass& cls, Arguments&&... arguments)
     Mutator* mutator = Mutator::inHeap();
     if (!mutator || size > maxCellSize)
         return new T(&cls, std::forward<Arguments>(arguments)...);
-    return mutator->construct<T>(size, [&](u8* cell) {
-        std::memset(cell + sizeof(T), 0, cls.instanceDataSize());
-        return new (cell) T(ObjectSite(&cls, cell + sizeof(T)), std::forward<Arguments>(arguments)...);
-    });
+    // The attributes of a bare object lie in its cell, and it holds nothing else.
+    return mutator->construct<T>(
+        size,
+        [&](u8* cell) {
+            std::memset(cell + sizeof(T), 0, cls.instanceDataSize());
+            return new (cell) T(ObjectSite(&cls, cell + sizeof(T)), std::forward<Arguments>(arguments)...);
+        },
+        std::is_same_v<T, VObject>);
 }
 
 /// The factory of a core class whose native object is a T.

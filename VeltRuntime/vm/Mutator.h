@@ -27,14 +27,16 @@ public:
     /// The same, but only while it is in the heap.
     static Mutator* inHeap() { return current_ && current_->isInHeap_ ? current_ : nullptr; }
 
-    /// Runs `build`, which constructs a T in the cell that it is given.
+    /// Runs `build`, which constructs a T in the cell that it is given. With `ownsOnlyItsCell` the sweep frees the cell
+    /// without calling the destructor, until something clears that flag.
     template <class T, class Build>
-    T* construct(std::size_t size, Build build)
+    T* construct(std::size_t size, Build build, bool ownsOnlyItsCell = false)
     {
         CellAllocator::Claim claim(cells_, size);
         T* object = build(claim.cell());
         claim.keep();
-        object->initFlags(gcMarking ? OBJECT_REGISTERED | OBJECT_MARKED : OBJECT_REGISTERED);
+        const u8 owning = ownsOnlyItsCell ? OBJECT_OWNS_ONLY_ITS_CELL : 0;
+        object->initFlags(owning | (gcMarking ? OBJECT_REGISTERED | OBJECT_MARKED : OBJECT_REGISTERED));
         return object;
     }
 

@@ -61,10 +61,13 @@ VArray* VArray::make(u32 elementClassId, u32 length)
     const bool fitsInCell = sizeof(VArray) + bytes <= maxCellSize;
     const std::size_t inCell = fitsInCell ? bytes : 0;
     ExternalBuffer outside = fitsInCell ? ExternalBuffer() : ExternalBuffer::zeroed(bytes);
-    auto* array = mutator->construct<VArray>(sizeof(VArray) + inCell, [&](u8* cell) {
-        std::memset(cell + sizeof(VArray), 0, inCell);
-        return new (cell) VArray(cell + sizeof(VArray), length, element);
-    });
+    auto* array = mutator->construct<VArray>(
+        sizeof(VArray) + inCell,
+        [&](u8* cell) {
+            std::memset(cell + sizeof(VArray), 0, inCell);
+            return new (cell) VArray(cell + sizeof(VArray), length, element);
+        },
+        fitsInCell);
     if (!fitsInCell)
         array->adopt(std::move(outside));
     return array;
@@ -131,6 +134,8 @@ void VArray::clear()
 
 void VArray::adopt(ExternalBuffer elements)
 {
+    if (hasFlag(OBJECT_OWNS_ONLY_ITS_CELL))
+        clearFlag(OBJECT_OWNS_ONLY_ITS_CELL);
     ownedData_ = std::move(elements);
     data_ = ownedData_.data();
     isBorrowed_ = false;

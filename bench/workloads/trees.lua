@@ -12,7 +12,7 @@ local max_depth = tonumber(arg[1])
 local long_lived = new_tree(max_depth)
 for depth = 4, max_depth, 2 do
   local nodes = 0
-  for _ = 1, 1 << (max_depth - depth + 4) do nodes = nodes + count(new_tree(depth)) end
+  for _ = 1, 2 ^ (max_depth - depth + 4) do nodes = nodes + count(new_tree(depth)) end
   print(nodes)
 end
 print(count(long_lived))

@@ -161,9 +161,9 @@ Reference VObject::loadSharedReference(const void* slot) const
 {
     if (isAligned(slot))
         return std::bit_cast<Reference>(__atomic_load_n(static_cast<const u64*>(slot), __ATOMIC_ACQUIRE));
-    for (;; std::this_thread::yield()) {
-        if (const std::optional<Reference> value = tryLoadUnalignedReference(slot))
-            return *value;
+    for (Reference value;; std::this_thread::yield()) {
+        if (tryLoadUnalignedReference(slot, value))
+            return value;
     }
 }
 

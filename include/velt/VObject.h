@@ -16,11 +16,12 @@ namespace velt {
 class VClass;
 
 enum VObjectFlags : u8 {
-    OBJECT_MARKED = 1,            // New, or reached by the current collection.
-    OBJECT_REGISTERED = 2,        // The collector owns it.
-    OBJECT_PINNED = 4,            // It is in the collector's root list.
-    OBJECT_EXCEPTION_PENDING = 8, // It is an exception on its way to a handler.
-    OBJECT_POOL_CONSTANT = 16,    // It is a string of a class's pool, which owns it.
+    OBJECT_MARKED = 1,              // New, or reached by the current collection.
+    OBJECT_REGISTERED = 2,          // The collector owns it.
+    OBJECT_PINNED = 4,              // It is in the collector's root list.
+    OBJECT_EXCEPTION_PENDING = 8,   // It is an exception on its way to a handler.
+    OBJECT_POOL_CONSTANT = 16,      // It is a string of a class's pool, which owns it.
+    OBJECT_OWNS_ONLY_ITS_CELL = 32, // The runtime made it in a cell, and its destructor would do nothing.
 };
 
 /// What an object is made of: its class and, when they lie in memory that the object need not free, its attributes.
@@ -103,8 +104,10 @@ public:
     /// Access to a reference inside this object while another thread may be at it too. A reference can lie at any byte
     /// offset, where a plain store could be seen half done.
     Reference loadSharedReference(const void* slot) const;
-    /// Gives nothing, instead of trying again, when a store was under way.
-    std::optional<Reference> tryLoadUnalignedReference(const void* slot) const;
+    /// Gives false, instead of trying again, when a store was under way; `value` then holds nothing to follow. The
+    /// value comes back through a reference, so that a caller keeps it in a register: a returned std::optional went
+    /// through the stack, where its reload as 16 bytes missed the store of its 8 and 1 and took most of the time.
+    bool tryLoadUnalignedReference(const void* slot, Reference& value) const;
     void storeSharedReference(void* slot, Reference value);
 
 protected:
@@ -129,13 +132,12 @@ private:
     u8* const storage_;
 };
 
-inline std::optional<Reference> VObject::tryLoadUnalignedReference(const void* slot) const
+inline bool VObject::tryLoadUnalignedReference(const void* slot, Reference& value) const
 {
     const u32 before = unalignedStores_.load(std::memory_order_acquire);
-    const Reference value = loadDespiteRace(slot);
+    value = loadDespiteRace(slot);
     std::atomic_signal_fence(std::memory_order_seq_cst); // x86-64 keeps loads in their order.
-    const bool isWhole = before % 2 == 0 && unalignedStores_.load(std::memory_order_relaxed) == before;
-    return isWhole ? std::optional(value) : std::nullopt;
+    return before % 2 == 0 && unalignedStores_.load(std::memory_order_relaxed) == before;
 }
 
 /// The object as a T, or null when it is null or of another native class.

@@ -1,5 +1,6 @@
 // Each table puts damaged elements into one place of a document that is sound otherwise.
 #include "classdoc/LoaderTest.h"
+#include "vm/Program.h"
 
 namespace velt::test {
 namespace {
@@ -223,8 +224,6 @@ TEST_F(DamagedDocument, InAMethodsCode)
                        {"0e00", "INVALID BYTECODE STRING LENGTH"},
                        {"14 1", "INVALID BYTECODE CHARACTER ENCOUNTERED"},
                        {"fb", "ERROR ENCOUNTERED WHILE DESERIALIZING BYTECODE INSTRUCTION"},
-                       {"010000", "NULL ATTRIBUTE POINTER ENCOUNTERED"},
-                       {"0e0001", "NULL METHOD POINTER ENCOUNTERED"},
                        {"270002", "NULL BASE CLASS POINTER ENCOUNTERED"},
                        {"f90000", "NULL SWITCH MAP POINTER ENCOUNTERED"},
                    });
@@ -240,6 +239,29 @@ TEST_F(DamagedDocument, InAMethodsCode)
     expectRefusals(methodWith(element("bytecode", "14") + element("localTypes", "%")), context,
                    {{"<local frameIndex='1'><type classId='1'/></local>", "INVALID \"local\" ELEMENT"}});
 }
+
+struct UnnamedMember {
+    const char* code;
+    const char* reason;
+};
+
+class DamagedMemberIndex : public LoaderTest, public testing::WithParamInterface<UnnamedMember> {};
+
+/// Like a bad pool index, in one refusal that names the place.
+TEST_P(DamagedMemberIndex, IsRefusedWhereItIsUsed)
+{
+    ASSERT_TRUE(load(classNamed("Main", element("methods", "<method methodId='0' name='f' frameSize='8'>" +
+                                                               element("bytecode", GetParam().code) + "</method>"))))
+        << output;
+    output = outputOf([] { EXPECT_FALSE(prepareProgram(Extent::Whole)); });
+    EXPECT_EQ(output, runtimeErrors({GetParam().reason, "BYTECODE VERIFICATION FAILED IN CLASS 'Main', METHOD 'private "
+                                                        "instance void f( )', AT OFFSET 0"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(DamagedDocument, DamagedMemberIndex,
+                         testing::Values(UnnamedMember{"01000014", "THE OPERAND NAMES NO ATTRIBUTE"},
+                                         UnnamedMember{"18000114", "THE OPERAND NAMES NO ATTRIBUTE"},
+                                         UnnamedMember{"0e000114", "THE OPERAND NAMES NO METHOD"}));
 
 } // namespace
 } // namespace velt::test

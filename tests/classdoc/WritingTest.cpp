@@ -54,6 +54,21 @@ TEST_F(Writing, ThatFailsSaysSoAndKeepsTheEarlierFile)
     EXPECT_EQ(result.status, 1);
     EXPECT_THAT(result.output, testing::HasSubstr(runtimeErrors({"ERROR ENCOUNTERED WHILE SERIALIZING CLASS"})));
     EXPECT_EQ(contentOf(directory_ / "Box.class"), "earlier");
+    // Nothing is put in place before every document is written, not even the interface that fitted.
+    EXPECT_THAT(result.output, testing::Not(testing::HasSubstr("Created class file")));
+    EXPECT_EQ(fileCount(), 1);
+}
+
+/// All documents are written before any is renamed into place, so a rename that fails comes after the drafts.
+TEST_F(Writing, ThatCannotBePutInPlaceSaysSoAndLeavesNoDraft)
+{
+    directory_.write("Box.class/kept", "earlier");
+    const ProcessResult result = compileGolden();
+    EXPECT_EQ(result.status, 1);
+    EXPECT_THAT(result.output, testing::HasSubstr(runtimeErrors({"ERROR ENCOUNTERED WHILE SERIALIZING CLASS"})));
+    EXPECT_THAT(result.output, testing::Not(testing::HasSubstr("Box.class\n")));
+    EXPECT_EQ(contentOf(directory_ / "Box.class/kept"), "earlier");
+    EXPECT_TRUE(std::filesystem::exists(directory_ / "Sized.class")); // It comes before Box.
     EXPECT_EQ(fileCount(), 2);
 }
 

@@ -230,6 +230,26 @@ TEST_F(ProbeLibrary, MayOpenTenWindowsForAnApplicationAndOneForAnApplet)
     shutdownControl();
 }
 
+TEST_F(ProbeLibrary, DerivesFromStringAsAProgramDoes)
+{
+    const Outcome tags = run(R"(
+        Tag tag = new Tag();
+        tag.note = new String('n') + "ote";
+        String joined = tag + "x" + tag.note;
+        Stream.out.write(joined + " " + Boolean.toString(tag == "") + Boolean.toString(tag != joined));)");
+    EXPECT_TRUE(tags.hasSucceeded);
+    EXPECT_EQ(tags.output, "xnote truetrue");
+
+    for (const char* statements : {"Forgery forgery = new Forgery(); bool same = forgery == \"\";",
+                                   "Forgery forgery = new Forgery(); String joined = \"a\" + forgery;"}) {
+        const Outcome forgeries = run(statements);
+        EXPECT_FALSE(forgeries.hasSucceeded);
+        EXPECT_EQ(forgeries.output,
+                  runtimeErrors({"NULL ARGUMENT", "ERROR CALLING LIBRARY METHOD", "ERROR ENCOUNTERED"}))
+            << statements;
+    }
+}
+
 TEST_F(ProbeLibrary, ObjectsSurviveACollectorThatNeverRests)
 {
     setenv("VELT_GC_STRESS", "1", true);

@@ -1,5 +1,6 @@
-// Runs the programs of a file through the real `velt`: from source, from the class documents that `veltc` writes, and
-// under a collector that never rests.
+// Runs the programs of a file through the real `velt`: from source, from the class documents that `veltc` writes, from
+// the same documents without the hints of their `localTypes` elements, as another writer may leave them out, and under
+// a collector that never rests.
 //
 //     language_driver PROGRAMS.velt | DOCUMENT.md | PROGRAM.velt OUTPUT.txt
 
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <regex>
 #include <sstream>
 
 namespace velt::test {
@@ -71,6 +73,26 @@ std::string mainClassOf(const std::string& source)
     return name;
 }
 
+/// Copies every document of the one folder into the other, without its `localTypes` elements.
+void copyWithoutLocalTypes(const TemporaryDirectory& from, const TemporaryDirectory& to)
+{
+    static const std::regex localTypes(R"(<localTypes>[\s\S]*?</localTypes>)");
+    for (const auto& entry : std::filesystem::directory_iterator(from.path())) {
+        if (entry.path().extension() == ".class")
+            to.write(entry.path().filename(), std::regex_replace(contentOf(entry.path()), localTypes, ""));
+    }
+}
+
+bool passesWithoutLocalTypes(const Program& program, const TemporaryDirectory& documents, const std::string& mainClass)
+{
+    const TemporaryDirectory stripped;
+    copyWithoutLocalTypes(documents, stripped);
+    const std::string document = stripped / (mainClass + ".class");
+    const std::string velt = builtProgram("velt");
+    return behavesAsExpected(program, "from class documents without local types", {velt, document}) &&
+           behavesAsExpected(program, "from those with a restless collector", {velt, document}, {"VELT_GC_STRESS=1"});
+}
+
 bool passes(const Program& program)
 {
     const TemporaryDirectory directory;
@@ -87,8 +109,10 @@ bool passes(const Program& program)
                   << compiled.output << compiled.errorOutput;
         return false;
     }
-    const std::string document = directory / (mainClassOf(program.source) + ".class");
+    const std::string mainClass = mainClassOf(program.source);
+    const std::string document = directory / (mainClass + ".class");
     return behavesAsExpected(program, "from class documents", {velt, document}) &&
+           passesWithoutLocalTypes(program, directory, mainClass) &&
            behavesAsExpected(program, "with a restless collector", {velt, source}, {"VELT_GC_STRESS=1"});
 }
 

@@ -24,6 +24,10 @@ constexpr std::string_view program = R"(
         public int twice() { return 2 * secret; }
         private static int hidden() { return 0; }
     }
+    class Tin : ISized {
+        public Tin() {}
+        public int size() { return 7; }
+    }
     class Test {
         byte one; short two; int four; long eight; Box box;
         static byte staticOne; static short staticTwo; static int staticFour; static long staticEight;
@@ -32,10 +36,13 @@ constexpr std::string_view program = R"(
         static method anyMethod;
         public static long run() { String pooled = "pooled"; return new Test().onSelf(); }
         public long onSelf() { return 0; }
+        public Test itself() { return null; }
+        static int four() { return 4; }
         public virtual int three() { return 3; }
         public int five() { return 5; }
         static int minus(int left, int right) { return left - right; }
         static int sizeOf(Box box) { return box.size(); }
+        static int sizeOfSized(ISized sized) { return sized.size(); }
     })";
 
 VBaseClass& classNamed(const std::string& name)

@@ -305,12 +305,22 @@ const Mishap mishaps[] = {
     {"PUSH_STRING 0; CALL_NATIVE Object.copy; LOAD_ATTR Box.next", STEP_FATAL, "'String' IS USED AS 'Box'"},
     {"PUSH_STRING 0; PUSH_METHOD Box.twice; CALL_REF", STEP_FATAL, "'String' IS USED AS 'Box'"},
     {"PUSH_U32 1; NEW_ARRAY_INT long; PUSH_U32 0; LOAD_ELEMENT_REF_INT", STEP_FATAL, "AN ARRAY OF 'long'"},
-    {"PUSH_U32 1; NEW_ARRAY_INT Box; PUSH_U32 0; LOAD_ELEMENT_INT", STEP_FATAL, "AN ARRAY OF 'Box'"},
+    {"PUSH_U32 1; NEW_ARRAY_INT Box; STORE_STATIC_REF Test.anyArray; CLEAR_STACK; LOAD_STATIC_REF Test.anyArray; "
+     "PUSH_U32 0; LOAD_ELEMENT_INT",
+     STEP_FATAL, "AN ARRAY OF 'Box'"},
     {"PUSH_STRING 0; PUSH_U32 1; NEW_ARRAY_INT Box; PUSH_U32 0; STORE_ELEMENT_INT", STEP_FATAL,
      "'String' IS USED AS 'Box'"},
     {"PUSH_U32 1; NEW_ARRAY_INT Box; STORE_STATIC_REF Test.anyArray; PUSH_U64 5; LOAD_STATIC_REF Test.anyArray; "
      "PUSH_U32 0; STORE_ELEMENT_INT",
      STEP_FATAL, "AN ARRAY OF 'Box'"},
+    // An array's element type is only expected, so a value that doesn't fit it is checked at the store.
+    {"PUSH_U32 0x1ff; PUSH_U32 1; NEW_ARRAY_INT byte; PUSH_U32 0; STORE_ELEMENT_INT", STEP_FATAL, "AN ARRAY OF 'byte'"},
+    {"PUSH_U64 5; PUSH_U32 1; NEW_ARRAY_INT Box; PUSH_U32 0; STORE_ELEMENT_INT", STEP_FATAL, "AN ARRAY OF 'Box'"},
+    // A method reference's signature is only expected too, so arguments that don't fit it are checked at the call.
+    {"PUSH_STRING 0; PUSH_U32 3; PUSH_METHOD Test.minus; CALL_REF_STATIC", STEP_FATAL, "THE METHOD"},
+    // So is the class of an element that is read.
+    {"PUSH_U32 1; NEW_ARRAY_INT String; PUSH_U32 0; LOAD_ELEMENT_REF_INT; LOAD_ATTR Box.next", STEP_EXCEPTION,
+     "ExceptionNullReference"},
 };
 
 class Stops : public AssemblyTest, public testing::WithParamInterface<Mishap> {};

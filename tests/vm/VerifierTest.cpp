@@ -1,6 +1,7 @@
 #include "AssemblyTest.h"
 
 #include "model/Execution.h"
+#include "model/VSwitchMap.h"
 #include "vm/interpreter/Routine.h"
 
 #include <gmock/gmock.h>
@@ -26,7 +27,6 @@ const Offence offences[] = {
     {"NOP; here: JUMP -3", "NOT THE START OF AN INSTRUCTION"},
     {"NOP; here: LEAVE 100", "NOT THE START OF AN INSTRUCTION"},
     {"PUSH_U32 1; here: SWITCH_INTEGRAL 0", "NULL SWITCH MAP"},
-    {"NOP; here: END_FINALLY", "NULL FINALLY BLOCK"},
     {"PUSH_U8 1; PUSH_U8 1; here: AND 3", "INVALID TYPE SIZE"},
     {"PUSH_U32 1; here: CAST 0x5a", "INVALID PRIMITIVE CAST OPCODE"},
     {"NOP; here: PUSH_STRING 1", "OUTSIDE THE STRING POOL"},
@@ -34,22 +34,28 @@ const Offence offences[] = {
     {"NOP; here: CALL_STATIC 0", "NAMES NO METHOD"},
     // The operand stack, on every path.
     {"PUSH_U32 1; here: ADD_INT", "UNDERFLOW"},
-    {"LOAD_LOCAL_8 16; JUMP_IF_TRUE here:; PUSH_U64 1; here: RETURN_64", "UNDERFLOW"},
-    {"PUSH_U64 1; here: POP; JUMP here:", "UNDERFLOW"},
-    {"PUSH_U64 1; LOAD_LOCAL_8 16; JUMP_IF_TRUE here:; POP; PUSH_STRING 0; here: RETURN_64", "UNDERFLOW"},
+    // Where paths meet, with as many operands as they have in common, or as none at all.
+    {"LOAD_LOCAL_8 16; JUMP_IF_TRUE here:; PUSH_U64 1; here: RETURN_64", "LEAVE DIFFERENT NUMBERS OF OPERANDS"},
+    {"PUSH_U64 1; here: POP; JUMP here:", "LEAVE DIFFERENT NUMBERS OF OPERANDS"},
+    {"PUSH_U64 1; LOAD_LOCAL_8 16; JUMP_IF_TRUE here:; POP; PUSH_STRING 0; here: RETURN_64",
+     "A REFERENCE ON ONE PATH HERE AND A NUMBER ON ANOTHER"},
+    {"PUSH_U64 1; LOAD_LOCAL_8 16; JUMP_IF_TRUE here:; POP; PUSH_STRING 0; here: STORE_LOCAL_REF 0",
+     "A REFERENCE ON ONE PATH HERE AND A NUMBER ON ANOTHER"},
     {"NOP; here: INIT_ARRAY 0xffffffff int", "UNDERFLOW"},
     // Numbers, references and methods don't mix.
     {"PUSH_U64 4096; here: LOAD_ATTR Box.next", "OBJECT REFERENCE TYPE EXPECTED"},
     {"PUSH_U64 4096; here: STORE_LOCAL_64 0", "OBJECT REFERENCE TYPE EXPECTED"},
     {"PUSH_U64 4096; here: INIT_ARRAY 1 Box", "OBJECT REFERENCE TYPE EXPECTED"},
     {"PUSH_STRING 0; here: DUP_64", "A REFERENCE IS USED AS A NUMBER"},
+    {"PUSH_STRING 0; here: DUP_8", "A REFERENCE IS USED AS A NUMBER"},
+    {"PUSH_U32 1; NEW_ARRAY_INT Box; PUSH_U32 0; here: LOAD_ELEMENT_INT", "AN ARRAY OF REFERENCES IS READ AS NUMBERS"},
     {"PUSH_STRING 0; here: RETURN_REF", "A REFERENCE IS USED AS A NUMBER"},
     {"PUSH_U32 1; here: CALL_REF_STATIC", "METHOD REFERENCE TYPE EXPECTED"},
     {"top: LOAD_LOCAL_32 16; here: STORE_STATIC_32 Test.anyMethod; INC_INT; STORE_LOCAL_32 16; POP; JUMP top:",
      "METHOD REFERENCE TYPE EXPECTED"},
     {"PUSH_STRING 0; here: CALL_STATIC Test.sizeOf", "'String' IS USED AS 'Box'"},
     {"PUSH_STRING 0; here: THROW", "'String' IS USED AS 'Exception'"},
-    // A local has the type of everything that is stored in it, also later in the code.
+    // A local has the type of everything that reaches it, also around a loop.
     {"PUSH_U32 1; NEW Box.Box; STORE_LOCAL_REF 0; top: CLEAR_STACK; LOAD_LOCAL_REF 0; here: CALL_VIRTUAL 1; "
      "PUSH_STRING 0; STORE_LOCAL_REF 0; JUMP top:",
      "OUTSIDE THE V-TABLE"},
@@ -72,7 +78,7 @@ const Offence offences[] = {
     {"NOP; here: NEW Test.five", "NO CONSTRUCTOR"},
     {"PUSH_STRING 0; PUSH_STRING 0; here: CALL_NATIVE_VOID String.String#1", "ON AN EXISTING OBJECT"},
     {"NOP; here: RETURN_VOID", "MUST RETURN A VALUE"},
-    {"PUSH_U32 1; here: RETURN_32", "DOES NOT FIT THE RETURN TYPE"},
+    {"NOP; here: RETURN_SELF", "A REFERENCE IS USED AS A NUMBER", u"onSelf"},
 };
 
 class Refuses : public AssemblyTest, public testing::WithParamInterface<Offence> {};
@@ -88,7 +94,148 @@ TEST_P(Refuses, NamingThePlace)
 
 INSTANTIATE_TEST_SUITE_P(Verifier, Refuses, testing::ValuesIn(offences));
 
+/// Code that is sound, though no compiler writes it.
+struct SoundCode {
+    const char* code;
+    i64 value;
+    const char16_t* methodName = u"run";
+    /// The body of another method that the code calls.
+    const char16_t* calleeName = nullptr;
+    const char* calleeCode = nullptr;
+};
+
+const SoundCode soundCodes[] = {
+    // The low bytes of a local, and the high bytes that a narrower store leaves.
+    {"PUSH_U64 0x100000005; STORE_LOCAL_64 16; CLEAR_STACK; LOAD_LOCAL_32 16; RETURN_64", 5},
+    {"PUSH_U64 0x100000005; STORE_LOCAL_64 16; CLEAR_STACK; LOAD_LOCAL_8 16; PUSH_U8 1; ADD_BYTE; RETURN_64", 6},
+    {"PUSH_U64 0x100000005; STORE_LOCAL_64 16; CLEAR_STACK; PUSH_U32 7; STORE_LOCAL_32 16; CLEAR_STACK; "
+     "LOAD_LOCAL_64 16; RETURN_64",
+     0x100000007},
+    {"PUSH_U64 0x1ffffffff; STORE_LOCAL_64 16; CLEAR_STACK; PUSH_U8 7; STORE_LOCAL_8 16; CLEAR_STACK; "
+     "LOAD_LOCAL_64 16; RETURN_64",
+     0x1ffffff07},
+    // A narrower store or copy leaves its operand as it was.
+    {"PUSH_U32 0x1ff; DUP_8; POP; RETURN_64", 0x1ff},
+    {"PUSH_U32 0x1ff; DUP_8; RETURN_64", 0xff},
+    {"PUSH_U64 0x100000005; DUP_32; POP; RETURN_64", 0x100000005},
+    {"PUSH_U64 0x100000005; DUP_32; RETURN_64", 5},
+    {"PUSH_U32 0x1ff; STORE_LOCAL_8 16; RETURN_64", 0x1ff},
+    {"PUSH_U32 0x1ff; STORE_LOCAL_8 16; CLEAR_STACK; LOAD_LOCAL_32 16; RETURN_64", 0xff},
+    {"LOAD_LOCAL_32 16; STORE_LOCAL_8 16; POP; PUSH_U32 0x1ff; STORE_LOCAL_8 16; CLEAR_STACK; LOAD_LOCAL_32 16; "
+     "RETURN_64",
+     0xff},
+    {"PUSH_U64 0x100000005; STORE_LOCAL_32 16; RETURN_64", 0x100000005},
+    {"PUSH_U32 0x1ff; STORE_STATIC_8 Test.staticOne; RETURN_64", 0x1ff},
+    {"PUSH_U32 0x1ff; STORE_STATIC_8 Test.staticOne; CLEAR_STACK; LOAD_STATIC_8 Test.staticOne; RETURN_64", 0xff},
+    {"PUSH_U64 0x100000005; STORE_STATIC_32 Test.staticFour; RETURN_64", 0x100000005},
+    {"PUSH_U32 0x1ff; PUSH_U32 1; NEW Box.Box; STORE_ATTR Box.small; RETURN_64", 0x1ff},
+    // An element store is as wide as its value: the byte copy is stored, 511 stays under it, and the neighbour is left
+    // as it was, whether the verifier knows what the array holds or the store finds out.
+    {"PUSH_U32 0x1ff; DUP_8; PUSH_U32 2; NEW_ARRAY_INT byte; PUSH_U32 0; STORE_ELEMENT_INT; POP; RETURN_64", 0x1ff},
+    {"PUSH_U32 0x1ff; DUP_8; PUSH_U32 2; NEW_ARRAY_INT byte; STORE_LOCAL_REF 0; PUSH_U32 0; STORE_ELEMENT_INT; "
+     "CLEAR_STACK; LOAD_LOCAL_REF 0; PUSH_U32 0; LOAD_ELEMENT_INT; PUSH_U32 8; SHL 4; LOAD_LOCAL_REF 0; PUSH_U32 1; "
+     "LOAD_ELEMENT_INT; OR 4; RETURN_64",
+     0xff00},
+    {"PUSH_U32 2; NEW_ARRAY_INT byte; STORE_STATIC_REF Test.anyArray; CLEAR_STACK; PUSH_U32 0x1ff; DUP_8; "
+     "LOAD_STATIC_REF Test.anyArray; PUSH_U32 0; STORE_ELEMENT_INT; POP; RETURN_64",
+     0x1ff},
+    {"PUSH_U32 2; NEW_ARRAY_INT byte; STORE_STATIC_REF Test.anyArray; CLEAR_STACK; PUSH_U32 0x1ff; DUP_8; "
+     "LOAD_STATIC_REF Test.anyArray; PUSH_U32 0; STORE_ELEMENT_INT; CLEAR_STACK; LOAD_STATIC_REF Test.anyArray; "
+     "PUSH_U32 0; LOAD_ELEMENT_INT; PUSH_U32 8; SHL 4; LOAD_STATIC_REF Test.anyArray; PUSH_U32 1; "
+     "LOAD_ELEMENT_INT; OR 4; RETURN_64",
+     0xff00},
+    // A narrower value fits a wider element there too.
+    {"PUSH_U32 1; NEW_ARRAY_INT int; STORE_STATIC_REF Test.anyArray; CLEAR_STACK; PUSH_U8 0x7f; "
+     "LOAD_STATIC_REF Test.anyArray; PUSH_U32 0; STORE_ELEMENT_INT; CLEAR_STACK; LOAD_STATIC_REF Test.anyArray; "
+     "PUSH_U32 0; LOAD_ELEMENT_INT; RETURN_64",
+     0x7f},
+    {"PUSH_U8 0x7f; PUSH_U32 1; NEW_ARRAY_INT int; STORE_LOCAL_REF 0; PUSH_U32 0; STORE_ELEMENT_INT; CLEAR_STACK; "
+     "LOAD_LOCAL_REF 0; PUSH_U32 0; LOAD_ELEMENT_INT; RETURN_64",
+     0x7f},
+    // A slot holds one class in one block, and another in a later one.
+    {"PUSH_U32 6; NEW Box.Box; STORE_LOCAL_REF 0; CLEAR_STACK; LOAD_LOCAL_REF 0; CALL_VIRTUAL 1; STORE_LOCAL_64 16; "
+     "CLEAR_STACK; PUSH_STRING 0; STORE_LOCAL_REF 0; CLEAR_STACK; LOAD_LOCAL_64 16; RETURN_64",
+     6},
+    // Paths that leave two classes with a common interface but no common parent that has it: checked at the use.
+    {"LOAD_LOCAL_8 16; JUMP_IF_TRUE tin:; PUSH_U32 5; NEW Box.Box; STORE_LOCAL_REF 0; JUMP join:; tin: NEW Tin.Tin; "
+     "STORE_LOCAL_REF 0; join: CLEAR_STACK; LOAD_LOCAL_REF 0; CALL_STATIC Test.sizeOfSized; RETURN_64",
+     5},
+    {"PUSH_U8 1; STORE_LOCAL_8 16; CLEAR_STACK; LOAD_LOCAL_8 16; JUMP_IF_TRUE tin:; PUSH_U32 5; NEW Box.Box; "
+     "STORE_LOCAL_REF 0; JUMP join:; tin: NEW Tin.Tin; STORE_LOCAL_REF 0; join: CLEAR_STACK; LOAD_LOCAL_REF 0; "
+     "CALL_STATIC Test.sizeOfSized; RETURN_64",
+     7},
+    // Returns of another width, and of the current object.
+    {"CALL_STATIC Test.four; RETURN_64", 9, u"run", u"four", "PUSH_U64 0x100000009; RETURN_64"},
+    {"CALL_STATIC Test.four; RETURN_64", 0xff, u"run", u"four", "PUSH_U32 0x1ff; RETURN_8"},
+    {"CALL_SELF Test.itself; IS_NOT_NULL; RETURN_64", 1, u"onSelf", u"itself", "RETURN_SELF"},
+    // The end of no finally block, which goes on.
+    {"PUSH_U64 3; END_FINALLY; RETURN_64", 3},
+    {"PUSH_U32 1; RETURN_32", 1},
+};
+
+class Accepts : public AssemblyTest, public testing::WithParamInterface<SoundCode> {};
+
+TEST_P(Accepts, AndRunsAsDefined)
+{
+    if (GetParam().calleeName)
+        assemble(GetParam().calleeCode, GetParam().calleeName);
+    assemble(GetParam().code, GetParam().methodName);
+    const Result result = run();
+    EXPECT_EQ(result.output, "") << GetParam().code;
+    EXPECT_EQ(result.status, STEP_OK);
+    EXPECT_EQ(result.value, GetParam().value) << GetParam().code;
+}
+
+INSTANTIATE_TEST_SUITE_P(Verifier, Accepts, testing::ValuesIn(soundCodes));
+
 using Verifier = AssemblyTest;
+
+TEST_F(Verifier, FollowsTypesBackThroughAsManyLocalsAsThereAre)
+{
+    // Each walk over the loop moves the class one local further back.
+    constexpr u32 chain = 33;
+    constexpr u32 counter = chain * 8;
+    std::string code = "top: ";
+    for (u32 local = 0; local + 1 < chain; ++local)
+        code += "LOAD_LOCAL_REF " + std::to_string(8 * (local + 1)) + "; STORE_LOCAL_REF " + std::to_string(8 * local) +
+                "; CLEAR_STACK; ";
+    code += "LOAD_LOCAL_32 " + std::to_string(counter) + "; NEW Box.Box; STORE_LOCAL_REF " +
+            std::to_string(8 * (chain - 1)) + "; CLEAR_STACK; ";
+    code += "LOAD_LOCAL_32 " + std::to_string(counter) + "; INC_INT; STORE_LOCAL_32 " + std::to_string(counter) +
+            "; PUSH_U32 40; LT_INT; JUMP_IF_TRUE top:; CLEAR_STACK; LOAD_LOCAL_REF 0; CALL_VIRTUAL 1; RETURN_64";
+    assemble(code);
+    method->frameRefs = chain;
+    method->frameSize = counter + 8;
+    const Result result = run();
+    EXPECT_EQ(result.output, "");
+    // The box that was made 33 rounds before the last.
+    EXPECT_EQ(result.value, 40 - chain);
+}
+
+TEST_F(Verifier, CarriesAnyNumberOfOperandsAcrossAJump)
+{
+    constexpr int count = 100;
+    std::string code;
+    for (int i = 0; i < count; ++i)
+        code += "PUSH_U64 " + std::to_string(i) + "; ";
+    code += "JUMP over:; over: ";
+    for (int i = 1; i < count; ++i)
+        code += "ADD_LONG; ";
+    assemble(code + "RETURN_64");
+    EXPECT_EQ(run().value, count * (count - 1) / 2);
+}
+
+TEST_F(Verifier, LetsTwoSwitchesShareAMap)
+{
+    // A control value without a case skips the ten bytes of the first return.
+    assemble("PUSH_U32 5; SWITCH_INTEGRAL 0; PUSH_U32 6; SWITCH_INTEGRAL 0; PUSH_U64 1; RETURN_64; PUSH_U64 2; "
+             "RETURN_64");
+    auto map = std::make_unique<VSwitchMapIntegral>();
+    map->cases.emplace(5, 0);
+    map->endJump = 10;
+    method->switchMaps.push_back(std::move(map));
+    EXPECT_EQ(run().value, 2);
+}
 
 TEST_F(Verifier, KeepsNoListOfReferencesForEachConversion)
 {
@@ -123,6 +270,30 @@ TEST_P(Catches, OnlyIntoAReferenceOfItsFrame)
     const Result result = run();
     EXPECT_THAT(result.output, HasSubstr(GetParam().output));
     EXPECT_EQ(result.value, *GetParam().output ? 0 : 7);
+}
+
+TEST_F(Verifier, EntersACatchBlockWithTheLocalsOfEveryInstructionThatItGuards)
+{
+    // Only where a string may be in the local is the call refused.
+    for (const auto& [stored, isRefused] :
+         {std::pair{"PUSH_STRING 0", true}, std::pair{"PUSH_U32 2; NEW Box.Box", false}}) {
+        assemble("PUSH_U32 1; NEW Box.Box; STORE_LOCAL_REF 0; CLEAR_STACK; try: " + std::string(stored) +
+                 "; STORE_LOCAL_REF 0; CLEAR_STACK; PUSH_NULL; throw: THROW; catch: LOAD_LOCAL_REF 0; here: "
+                 "CALL_VIRTUAL 1; RETURN_64");
+        method->handlerMaps.clear();
+        VExHandlerMap& map = *method->handlerMaps.emplace_back(std::make_unique<VExHandlerMap>());
+        map.tryBlock.startIndex = offsetOf("try:");
+        map.tryBlock.endIndex = offsetOf("throw:");
+        VExHandlerMapBlockCatch& block = map.catchBlocks.emplace_back();
+        block.startIndex = block.endIndex = offsetOf("catch:");
+        block.argClassId = coreClasses::Exception;
+        block.argFrameIndex = 8;
+
+        const std::string output = run().output;
+        SCOPED_TRACE(stored);
+        EXPECT_EQ(output.find("OUTSIDE THE V-TABLE\n") != std::string::npos, isRefused) << output;
+        EXPECT_EQ(output.find("AT OFFSET " + std::to_string(offsetOf("here:")) + "\n") != std::string::npos, isRefused);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Verifier, Catches,

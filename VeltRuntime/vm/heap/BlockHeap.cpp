@@ -50,7 +50,9 @@ public:
             auto* object = std::launder(reinterpret_cast<VObject*>(cell));
             if (survivesSweep(*object, freeUnmarked))
                 return false;
-            object->~VObject();
+            // Most garbage is short strings and small objects, whose destructors would only cost an indirect call.
+            if (!object->hasFlag(OBJECT_OWNS_ONLY_ITS_CELL))
+                object->~VObject();
             return true;
         });
     }

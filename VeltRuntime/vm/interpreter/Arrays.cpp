@@ -43,10 +43,11 @@ void checkElementClass(const VArray& array, u32 expected, Expectation expectatio
 {
     if (haveSameRepresentation(array.elementClassId(), expected))
         return;
+    // A number fits an element as wide or wider. One that is wider would need more room than the element has.
     const bool areNumbers =
         expectation == Expectation::Alike && holdsNumbers(array.elementClassId()) && holdsNumbers(expected);
     if (areNumbers &&
-        (expected == coreClasses::voidId || VClassRegistry::at(expected).getValueSize() == array.elementSize()))
+        (expected == coreClasses::voidId || VClassRegistry::at(expected).getValueSize() <= array.elementSize()))
         return;
     throw VRuntimeException(u"AN ARRAY OF '" + VClassRegistry::at(array.elementClassId()).name() +
                             u"' IS USED AS AN ARRAY OF ANOTHER TYPE");

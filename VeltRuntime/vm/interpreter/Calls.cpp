@@ -170,6 +170,8 @@ Handler nativeCallFor(const VMethodLibrary& method)
     const auto inPlace = [&]<class Result>(Result) -> Handler {
         return method.isStatic() ? callInPlace<Result, false> : callInPlace<Result, true>;
     };
+    if (method.inPlaceHandler())
+        return method.inPlaceHandler();
     if (method.owner().classId() >= coreClasses::count || !argumentsLieAsInRegisters(method))
         return callNative;
     if (method.type().isVoid())

@@ -35,8 +35,10 @@ struct LoadAttribute {
             return raiseNullReference(at, context, u"ATTEMPTED TO ACCESS A NULL OBJECT REFERENCE");
         const u8* slot = object->attributes() + at->c();
         if constexpr (std::is_same_v<T, UnalignedReference>) {
-            const std::optional<Reference> value = object->tryLoadUnalignedReference(slot);
-            return value ? produce<next>(*value, at, registers, context) : loadSharedAttribute(at, registers, context);
+            Reference value;
+            if (object->tryLoadUnalignedReference(slot, value)) [[likely]]
+                return produce<next>(value, at, registers, context);
+            return loadSharedAttribute(at, registers, context);
         } else {
             return produce<next>(load<T>(slot), at, registers, context);
         }
@@ -98,11 +100,14 @@ struct AllocatePlain {
         const u32 size = at->b;
         if (!context.hasFreeCell(size)) [[unlikely]]
             return allocate(at, registers, context);
-        VObject* object = context.construct<VObject>(size, [at, size](u8* cell) {
-            for (u8* granule = cell + sizeof(VObject); granule < cell + size; granule += cellGranule)
-                std::memset(granule, 0, cellGranule);
-            return new (cell) VObject(ObjectSite(&at->operand<VClass>(), cell + sizeof(VObject)));
-        });
+        VObject* object = context.construct<VObject>(
+            size,
+            [at, size](u8* cell) {
+                for (u8* granule = cell + sizeof(VObject); granule < cell + size; granule += cellGranule)
+                    std::memset(granule, 0, cellGranule);
+                return new (cell) VObject(ObjectSite(&at->operand<VClass>(), cell + sizeof(VObject)));
+            },
+            true);
         return produce<next>(Reference(object), at, registers, context);
     }
 };

@@ -3,8 +3,10 @@
 #include "vm/interpreter/Arithmetic.h"
 #include "vm/interpreter/Arrays.h"
 #include "vm/interpreter/Calls.h"
+#include "vm/interpreter/Chains.h"
 #include "vm/interpreter/Control.h"
 #include "vm/interpreter/Data.h"
+#include "vm/interpreter/Inlined.h"
 
 namespace velt {
 namespace handlers {
@@ -39,6 +41,12 @@ constexpr Steps<LoadElement<Values, IndexForm::InRegister>...> elementLoads;
 template <class... Values>
 constexpr Steps<StoreElement<Values, IndexForm::InRegister>...> elementStores;
 
+/// A test of doubles jumps where it holds or where it fails, which with a NaN is not the opposite test.
+template <class... Tests>
+constexpr Steps<Branch<Tests, double, TwoRegisters>..., Branch<Tests, double, ConstantRight>...,
+                Branch<Not<Tests>, double, TwoRegisters>..., Branch<Not<Tests>, double, ConstantRight>...>
+    floatingBranches;
+
 // The number of pairs, and with it the time to build them, grows with the square of these lists.
 
 /// What programs spend their time on: `int`, `long` and `double`, and moving values about.
@@ -47,9 +55,10 @@ using Leading = decltype(Steps<Move, MoveConstant, AllocatePlain, LoadAttribute<
                          Steps<StoreAttribute<u32>, StoreAttribute<u64>, StoreAttribute<Reference>>() +
                          Steps<LoadAttribute<UnalignedReference>, StoreAttribute<UnalignedReference>>() +
                          elementLoads<u8, u32, u64> + elementStores<u8, u32, u64> +
+                         Steps<GetAttribute<u32>, GetAttribute<u64>, SetAttribute<u64>, SetAttribute<Reference>>() +
                          inBothForms<Compute, u32, Add, Subtract, Multiply> + inBothForms<Compute, u64, Add> +
-                         inBothForms<Compute, double, Multiply> +
-                         Steps<Compute<Add, double, TwoRegisters>, Compute<Subtract, double, TwoRegisters>>() +
+                         inBothForms<Compute, double, Add, Subtract, Multiply, Divide> +
+                         Steps<Compute<Subtract, double, ConstantLeft>, Compute<Divide, double, ConstantLeft>>() +
                          Steps<Compute<BitAnd, u32, ConstantRight>, Compute<Remainder, i32, ConstantRight>>() +
                          Steps<Transform<Increment, u32>, Transform<Decrement, u32>, Transform<Convert<i64>, i32>>());
 
@@ -60,6 +69,7 @@ using Closing = decltype(inBothForms<Branch, i32, Less, LessOrEqual, Greater, Gr
                                Branch<Less, u32, TwoRegisters>>() +
                          Steps<Branch<NullTest<true>, Reference, ConstantRight>,
                                Branch<NullTest<false>, Reference, ConstantRight>>() +
+                         floatingBranches<Less, LessOrEqual, Greater, GreaterOrEqual> +
                          Steps<Jump, SwitchDense, CallStaticMethod, CallMethod, CallVirtual>());
 
 #else
@@ -90,9 +100,11 @@ void fuseInstructions(std::span<Instruction> instructions)
 {
     using namespace handlers;
     using Following = decltype(Leading() + Closing());
-    for (std::size_t i = 1; i < instructions.size(); ++i)
+    for (std::size_t i = 1; i < instructions.size(); ++i) {
+        const Handler chain = chainedHandler(instructions[i - 1], instructions[i]);
         instructions[i - 1].handler =
-            findPair(Leading(), Following(), instructions[i - 1].handler, instructions[i].handler);
+            chain ? chain : findPair(Leading(), Following(), instructions[i - 1].handler, instructions[i].handler);
+    }
 }
 
 } // namespace velt

@@ -23,10 +23,9 @@ void refuse(std::u16string_view reason, std::optional<u32> offset)
 Listing::Listing(const VMethodBytecode& method)
 {
     decode(method.code());
-    std::vector<bool> mapsInUse(method.switchMaps.size());
     for (Label at = 0; at != end(); ++at) {
         try {
-            resolveTargets(at, method, mapsInUse);
+            resolveTargets(at, method);
         } catch (Refusal& refusal) {
             refusal.offset = instructions_[at].offset;
             throw;
@@ -52,7 +51,7 @@ void Listing::decode(const CodeVector& code)
     instructions_.push_back({static_cast<u32>(code.size()), OP_NOP});
 }
 
-void Listing::resolveTargets(Label at, const VMethodBytecode& method, std::vector<bool>& mapsInUse)
+void Listing::resolveTargets(Label at, const VMethodBytecode& method)
 {
     u64& operand = instructions_[at].operand;
     switch (instructions_[at].opcode) {
@@ -65,24 +64,24 @@ void Listing::resolveTargets(Label at, const VMethodBytecode& method, std::vecto
         operand = markTarget(operand);
         break;
     case OP_SWITCH_INTEGRAL:
-        return markCases<VSwitchMapIntegral>(at, method, mapsInUse);
+        return markCases<VSwitchMapIntegral>(at, method);
     case OP_SWITCH_STRING:
-        return markCases<VSwitchMapString>(at, method, mapsInUse);
+        return markCases<VSwitchMapString>(at, method);
     default:
         break;
     }
 }
 
 template <class Map>
-void Listing::markCases(Label at, const VMethodBytecode& method, std::vector<bool>& mapsInUse)
+void Listing::markCases(Label at, const VMethodBytecode& method)
 {
     const u64 index = instructions_[at].operand;
     if (index >= method.switchMaps.size())
         refuse(u"NULL SWITCH MAP OBJECT POINTER ENCOUNTERED");
+    // Two switches may share a map, since its jumps count from each switch.
     const auto* map = dynamic_cast<const Map*>(method.switchMaps[index].get());
-    if (!map || mapsInUse[index])
-        refuse(u"THE SWITCH MAP BELONGS TO ANOTHER SWITCH");
-    mapsInUse[index] = true;
+    if (!map)
+        refuse(u"THE SWITCH MAP IS OF ANOTHER KIND");
 
     instructions_[caseTarget(at, map->fallbackJump())].isTarget = true;
     for (const auto& [key, jump] : map->cases)

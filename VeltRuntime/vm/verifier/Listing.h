@@ -46,9 +46,9 @@ public:
 
 private:
     void decode(const CodeVector& code);
-    void resolveTargets(Label at, const VMethodBytecode& method, std::vector<bool>& mapsInUse);
+    void resolveTargets(Label at, const VMethodBytecode& method);
     template <class Map>
-    void markCases(Label at, const VMethodBytecode& method, std::vector<bool>& mapsInUse);
+    void markCases(Label at, const VMethodBytecode& method);
 
     std::vector<ListedInstruction> instructions_;
 };

@@ -6,9 +6,28 @@
 namespace velt {
 namespace {
 
-constexpr std::array localOpcodes{OP_LOAD_LOCAL_REF, OP_LOAD_LOCAL_8,    OP_LOAD_LOCAL_16, OP_LOAD_LOCAL_32,
-                                  OP_LOAD_LOCAL_64,  OP_STORE_LOCAL_REF, OP_STORE_LOCAL_8, OP_STORE_LOCAL_16,
-                                  OP_STORE_LOCAL_32, OP_STORE_LOCAL_64};
+/// The width of the access of an instruction on a local, or 0 for any other instruction.
+u32 localWidth(VOpcode opcode)
+{
+    switch (opcode) {
+    case OP_LOAD_LOCAL_8:
+    case OP_STORE_LOCAL_8:
+        return 1;
+    case OP_LOAD_LOCAL_16:
+    case OP_STORE_LOCAL_16:
+        return 2;
+    case OP_LOAD_LOCAL_32:
+    case OP_STORE_LOCAL_32:
+        return 4;
+    case OP_LOAD_LOCAL_REF:
+    case OP_STORE_LOCAL_REF:
+    case OP_LOAD_LOCAL_64:
+    case OP_STORE_LOCAL_64:
+        return 8;
+    default:
+        return 0;
+    }
+}
 
 } // namespace
 
@@ -19,21 +38,36 @@ Locals::Locals(const VMethodBytecode& method, const Listing& listing, bool usesD
     if (!method.isStatic())
         addRegister(true);
     for (const VParameter& parameter : method.parameters()) {
-        const auto frameIndex = static_cast<u32>(parameter.frameIndex);
-        if (byFrameIndex_.contains(frameIndex))
+        if (byFrameIndex_.contains(static_cast<u32>(parameter.frameIndex)))
             refuse(u"TWO PARAMETERS SHARE A FRAME INDEX");
-        include(frameIndex);
-        declare(frameIndex, *parameter.type);
+        include(static_cast<u32>(parameter.frameIndex));
     }
     firstLocal_ = end_;
 
+    // Every local is known before any is checked against the next one.
     for (Label label = 0; label != listing.end(); ++label) {
-        if (std::ranges::count(localOpcodes, listing[label].opcode) != 0)
+        if (localWidth(listing[label].opcode) != 0)
             include(static_cast<u32>(listing[label].operand));
     }
+    for (Label label = 0; label != listing.end(); ++label) {
+        if (const u32 width = localWidth(listing[label].opcode))
+            atInstruction(listing[label], width);
+    }
+    for (const VParameter& parameter : method.parameters())
+        declare(parameter.frameIndex, *parameter.type);
     for (const LocalType& local : method.localTypes) {
         if (usesDeclaredTypes && byFrameIndex_.contains(local.frameIndex))
             declare(local.frameIndex, *local.type);
+    }
+}
+
+void Locals::atInstruction(const ListedInstruction& instruction, u32 width)
+{
+    try {
+        at(instruction.operand, width);
+    } catch (Refusal& refusal) {
+        refusal.offset = instruction.offset;
+        throw;
     }
 }
 
@@ -44,6 +78,10 @@ void Locals::include(u32 frameIndex)
         return;
     entry->second.isReference = frameIndex / sizeof(Reference) < method_.frameRefs;
     entry->second.place = addRegister(entry->second.isReference);
+    // Frame indexes come in order only by chance, so the ordinals are given again.
+    std::size_t ordinal = 0;
+    for (auto& [index, local] : byFrameIndex_)
+        local.ordinal = ordinal++;
 }
 
 Register Locals::addHiddenReference()
@@ -71,56 +109,64 @@ Local& Locals::at(u64 frameIndex, u32 width)
 {
     const auto entry = byFrameIndex_.find(static_cast<u32>(frameIndex));
     Local& local = entry->second;
-    if (local.width == width)
-        return local;
-    checkExtent(entry, width);
-    local.width = width;
-    if (!local.isReference)
-        local.type = width == sizeof(u32) ? ValueType{ValueType::Kind::Zero, sizeof(u32)} : ValueType::number(width);
+    if (width > local.width)
+        widen(local, entry->first, width);
+    if (local.isReference && width != sizeof(Reference))
+        refuse(u"A LOCAL OVERLAPS ANOTHER");
     return local;
 }
 
-void Locals::checkExtent(std::map<u32, Local>::const_iterator local, u32 width) const
+void Locals::widen(Local& local, u32 frameIndex, u32 width)
 {
+    local.width = width;
+    checkExtent(byFrameIndex_.find(frameIndex));
+    if (!local.isReference && !local.declared)
+        local.type = zeroOfWidth(width);
+}
+
+ValueType Locals::zeroOfWidth(u32 width)
+{
+    return width == sizeof(u32) ? ValueType{ValueType::Kind::Zero, sizeof(u32)} : ValueType::number(width);
+}
+
+void Locals::checkExtent(std::map<u32, Local>::const_iterator local) const
+{
+    const u32 width = local->second.width;
     const u64 end = u64{local->first} + width;
     if (end > method_.frameSize)
         refuse(u"A LOCAL LIES OUTSIDE THE FRAME");
     const auto next = std::next(local);
     const bool splitsReference = local->second.isReference && (width != sizeof(Reference) || end % width != 0);
-    if (splitsReference || local->second.width != 0 || (next != byFrameIndex_.end() && next->first < end))
+    const bool overlapsNext = next != byFrameIndex_.end() && next->first < end;
+    const auto previous = local != byFrameIndex_.begin() ? std::prev(local) : byFrameIndex_.end();
+    const bool overlapsPrevious =
+        previous != byFrameIndex_.end() && u64{previous->first} + previous->second.width > local->first;
+    if (splitsReference || overlapsNext || overlapsPrevious)
         refuse(u"A LOCAL OVERLAPS ANOTHER");
-}
-
-ValueType Locals::read(Local& local)
-{
-    local.wasRead = true;
-    return local.type;
 }
 
 void Locals::noteStore(Local& local, const ValueType& stored)
 {
-    const ValueType type = *joined(local.type, stored);
-    if (type != local.type && local.wasRead) {
-        const bool becomesNumber = local.type.kind == ValueType::Kind::Zero && type.kind == ValueType::Kind::Number;
-        (becomesNumber ? zeroHasChanged_ : hasChanged_) = true;
-    }
-    local.type = type;
+    if (local.declared || local.type == stored)
+        return;
+    local.type = stored;
+    ++version_;
 }
 
-bool Locals::takeChanges()
+LocalTypes Locals::types() const
+{
+    LocalTypes types;
+    types.reserve(byFrameIndex_.size());
+    for (const auto& [frameIndex, local] : byFrameIndex_)
+        types.push_back(local.type);
+    return types;
+}
+
+void Locals::reset(const LocalTypes& types)
 {
     for (auto& [frameIndex, local] : byFrameIndex_)
-        local.wasRead = false;
-    const bool zeroMatters = std::exchange(zeroHasChanged_, false) && usesMethods_;
-    return std::exchange(hasChanged_, false) || zeroMatters;
-}
-
-void Locals::settleZeros()
-{
-    for (auto& [frameIndex, local] : byFrameIndex_) {
-        if (local.type.kind == ValueType::Kind::Zero)
-            local.type = ValueType::number(local.width);
-    }
+        local.type = types[local.ordinal];
+    ++version_;
 }
 
 } // namespace velt

@@ -1,7 +1,8 @@
-// The parameters and locals of the method being verified: the register and the type of each.
+// The parameters and locals of the method being verified: the register of each, and its type at the point of the code
+// that the verifier has reached.
 //
-// A local has one type throughout its method. Unless that is declared, it is the join of all that is stored there,
-// which the verifier finds by going over the code until nothing that it relied on has changed.
+// A local's type belongs to a place in the code, so that a slot may hold one class in one block and another in a later
+// one. Where paths meet, the types are joined. A declared type holds throughout the method instead.
 #pragma once
 
 #include "vm/interpreter/Instruction.h"
@@ -15,12 +16,16 @@ namespace velt {
 struct Local {
     Register place = 0;
     bool isReference = false;
-    /// 0 until it is first used.
+    /// The widest access in the code. The register holds that many bytes of the frame, and zeros above them.
     u32 width = 0;
     const VType* declared = nullptr;
     ValueType type;
-    bool wasRead = false;
+    /// Its place in `LocalTypes`.
+    std::size_t ordinal = 0;
 };
+
+/// The types of all locals at one point, in the order of their frame indexes.
+using LocalTypes = std::vector<ValueType>;
 
 class Locals {
 public:
@@ -31,17 +36,14 @@ public:
     /// A register for a reference that the bytecode doesn't know of.
     Register addHiddenReference();
 
-    /// Refuses a use that doesn't agree with the frame or with earlier uses.
+    /// Refuses an access that doesn't fit the local's place in the frame.
     Local& at(u64 frameIndex, u32 width);
-    ValueType read(Local& local);
     void noteStore(Local& local, const ValueType& stored);
-    /// Zero is a number to most code. Only code that uses a method value cares whether a local holds anything else.
-    void noteUseOfMethod() { usesMethods_ = true; }
 
-    /// Whether something that was read has changed since the last call.
-    bool takeChanges();
-    /// Takes every local that has only held zero so far for a number.
-    void settleZeros();
+    LocalTypes types() const;
+    void reset(const LocalTypes& types);
+    /// Counts the changes of the types, so that a copy of them need only be taken when it differs.
+    u64 version() const { return version_; }
 
     Register firstLocal() const { return firstLocal_; }
     Register end() const { return end_; }
@@ -49,17 +51,18 @@ public:
 
 private:
     Register addRegister(bool isReference);
+    void atInstruction(const ListedInstruction& instruction, u32 width);
+    void widen(Local& local, u32 frameIndex, u32 width);
     void declare(u64 frameIndex, const VType& type);
-    void checkExtent(std::map<u32, Local>::const_iterator local, u32 width) const;
+    void checkExtent(std::map<u32, Local>::const_iterator local) const;
+    static ValueType zeroOfWidth(u32 width);
 
     const VMethodBytecode& method_;
     std::map<u32, Local> byFrameIndex_;
     std::vector<Register> references_;
     Register firstLocal_ = 0;
     Register end_ = 0;
-    bool hasChanged_ = false;
-    bool zeroHasChanged_ = false;
-    bool usesMethods_ = false;
+    u64 version_ = 0;
 };
 
 } // namespace velt

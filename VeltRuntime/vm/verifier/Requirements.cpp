@@ -8,7 +8,7 @@ namespace velt {
 
 using Kind = ValueType::Kind;
 
-void Translator::require(std::size_t depth, const VType& type)
+void Translator::require(std::size_t depth, const VType& type, Fit fit)
 {
     if (type.isVoid())
         refuse(u"INVALID VOID TYPE ENCOUNTERED");
@@ -16,8 +16,10 @@ void Translator::require(std::size_t depth, const VType& type)
         requireInstance(depth, type.classId());
     else if (type.classId() == coreClasses::methodId)
         requireMethod(depth);
-    else
+    else if (fit == Fit::Narrowed)
         requireNumber(depth, type.getValueSize());
+    else
+        requireAnyNumber(depth);
 
     // The value of an assignment is used with the type that was written, which a new array of arrays doesn't show.
     const ValueType& actual = stack_->at(depth).type;
@@ -27,23 +29,35 @@ void Translator::require(std::size_t depth, const VType& type)
 
 void Translator::requireNumber(std::size_t depth, u32 width)
 {
-    const ValueType& actual = stack_->at(depth).type;
-    if (actual.isReference())
-        refuse(u"A REFERENCE IS USED AS A NUMBER");
-    if (actual.width > width)
+    requireAnyNumber(depth);
+    if (stack_->at(depth).type.width > width)
         stack_->convert(depth, ValueType::number(width), truncation(width).handler);
+}
+
+void Translator::requireAnyNumber(std::size_t depth)
+{
+    refuseIfMixed(depth);
+    if (stack_->at(depth).type.isReference())
+        refuse(u"A REFERENCE IS USED AS A NUMBER");
+}
+
+void Translator::refuseIfMixed(std::size_t depth)
+{
+    if (stack_->at(depth).type.kind == Kind::Mixed)
+        refuse(u"THE OPERAND IS A REFERENCE ON ONE PATH HERE AND A NUMBER ON ANOTHER");
 }
 
 void Translator::requireMethod(std::size_t depth)
 {
+    refuseIfMixed(depth);
     const ValueType& actual = stack_->at(depth).type;
     if (actual.kind != Kind::Method && !actual.isAlwaysZero())
         refuse(u"METHOD REFERENCE TYPE EXPECTED ERROR");
-    locals_.noteUseOfMethod();
 }
 
 void Translator::requireReference(std::size_t depth)
 {
+    refuseIfMixed(depth);
     const ValueType& actual = stack_->at(depth).type;
     if (actual.kind == Kind::Method) {
         // The type rules accept a method reference as an `Object`, so it becomes one.
@@ -64,8 +78,9 @@ void Translator::requireInstance(std::size_t depth, u32 classId)
             stack_->setType(depth, ValueType::object(classId));
         return;
     }
+    // An expected class is checked, since an array of another type may have given the object.
     const bool areClasses = actual.kind == Kind::Typed && actual.descriptor().asClass() && wanted.asClass();
-    if (areClasses && !wanted.inheritsFrom(actual.classId))
+    if (areClasses && !wanted.inheritsFrom(actual.classId) && !actual.isExpected)
         refuse(
             concatStrings(u"AN OBJECT OF CLASS '", actual.descriptor().name(), u"' IS USED AS '", wanted.name(), u"'"));
     stack_->convert(depth, ValueType::object(classId), handlers::conform, bitsOf(&wanted));

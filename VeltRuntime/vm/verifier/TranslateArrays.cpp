@@ -14,20 +14,6 @@ IndexForm formOf(const VOperand& index)
     return index.isConstant ? IndexForm::Constant : IndexForm::InRegister;
 }
 
-/// A class whose values are of the same kind and width as this one.
-u32 classAlike(const ValueType& value)
-{
-    if (value.kind == Kind::Null)
-        return coreClasses::voidId;
-    if (value.isReference())
-        return coreClasses::Object;
-    if (value.kind == Kind::Method)
-        return coreClasses::methodId;
-    constexpr std::array<u32, 4> byWidth{coreClasses::byteId, coreClasses::ushortId, coreClasses::uintId,
-                                         coreClasses::ulongId};
-    return byWidth[static_cast<std::size_t>(std::countr_zero(value.width))];
-}
-
 /// The type of an array or a method whose element type or signature is known.
 TypePtr compoundTypeOf(const ValueType& value)
 {
@@ -91,11 +77,15 @@ const VType* Translator::requireSubscript()
 void Translator::loadElement(VStorageKind storage)
 {
     const VType* element = requireSubscript();
+    if (element && element->isReference() && storage != VStorageKind::Reference)
+        refuse(u"AN ARRAY OF REFERENCES IS READ AS NUMBERS");
     const Register array = stack_->registerOf(1);
     if (element && element->storageKind() == storage) {
         const VOperand& index = stack_->at(0);
         const Handler handler = handlers::loadElement(element->getValueSize(), formOf(index));
-        return stack_->produce(2, ValueType::of(*element),
+        ValueType loaded = ValueType::of(*element);
+        loaded.isExpected = loaded.isReference();
+        return stack_->produce(2, loaded,
                                {handler, 0, array, halves(static_cast<u32>(index.value), element->classId())});
     }
 
@@ -123,12 +113,12 @@ void Translator::storeElement()
 {
     learnElementType(stack_->at(1).type, stack_->at(2).type);
     const VType* element = requireSubscript();
+    refuseIfMixed(2);
     const ValueType value = stack_->at(2).type;
-    // Whether such an object may be stored depends on what the array really holds.
-    const bool isDoubtful = element && element->isReference() && value.isReference() &&
-                            !value.isInstanceOf(*VClassRegistry::at(element->classId()).asInterface());
-    if (element && !isDoubtful) {
-        require(2, *element);
+    // An array's element type is only expected, so a value that doesn't fit it is checked against what the array really
+    // holds: a number wider than the elements, for one, which the store would cut short if the array were of that type.
+    if (element && value.fits(*element)) {
+        require(2, *element, Fit::Kept);
         const IndexForm form = formOf(stack_->at(0));
         const Handler handler = element->isReference() ? handlers::storeReferenceElement(form)
                                                        : handlers::storeElement(element->getValueSize(), form);
@@ -138,7 +128,7 @@ void Translator::storeElement()
         if (value.kind == Kind::Method)
             requireMethod(2);
         stack_->emit({handlers::storeAnyElement, stack_->registerOf(2), stack_->registerOf(1),
-                      halves(stack_->registerOf(0), classAlike(value))});
+                      halves(stack_->registerOf(0), value.classAlike())});
     }
     stack_->popOperands(2);
 }

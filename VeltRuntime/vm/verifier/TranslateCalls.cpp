@@ -118,6 +118,8 @@ void Translator::callMethod(Receiver receiver)
     // An instance method calls an inherited static method as it would call one of its own.
     if (receiver == Receiver::Self && callee.isStatic())
         receiver = Receiver::None;
+    if (inlineTrivialCall(callee, receiver))
+        return;
     prepareCall(callee, receiver);
 
     const std::size_t count = operandCount(callee.parameters().size(), receiver);
@@ -210,6 +212,9 @@ void Translator::callVirtual(Receiver receiver)
     if (!isOnSelf)
         requireParameterCount(callee, packed.argumentCount);
     noteDecision(&callee.type());
+    if (runsOnlyItself(callee, isOnSelf ? self().type : stack_->at(packed.argumentCount).type, slot) &&
+        inlineTrivialCall(callee, receiver))
+        return;
     requireArguments(callee);
     placeOperands(receiver, callee.parameters().size());
     emitCall(handlers::callVirtual, slot, callee.parameters().size() + 1);
@@ -236,6 +241,7 @@ void Translator::callReference(Receiver receiver)
     if (!type)
         refuse(u"THE SIGNATURE OF THE METHOD REFERENCE IS NOT KNOWN");
     noteDecision(type);
+    type = &signatureOfArguments(*type);
 
     const VTypeList& parameters = *type->getParameterTypes();
     for (std::size_t i = 0; i < parameters.size(); ++i)
@@ -255,6 +261,30 @@ void Translator::callReference(Receiver receiver)
         conformResult(*type->getReturnType());
 }
 
+/// The signature is only expected of the method, and may well be another, so arguments that don't fit it are passed as
+/// they are, and each call compares them with the method's parameters.
+const VType& Translator::signatureOfArguments(const VType& expected)
+{
+    const VTypeList& parameters = *expected.getParameterTypes();
+    bool fit = true;
+    for (std::size_t i = 0; i < parameters.size(); ++i)
+        fit = fit && stack_->at(parameters.size() - i).type.fits(parameters[i]);
+    if (fit)
+        return expected;
+    VTypeList passed;
+    for (std::size_t depth = parameters.size(); depth > 0; --depth) {
+        refuseIfMixed(depth);
+        const ValueType& argument = stack_->at(depth).type;
+        if (argument.kind == ValueType::Kind::Typed)
+            passed.add(makeType(argument.classId));
+        else
+            passed.add(
+                makeType(argument.kind == ValueType::Kind::Null ? u32{coreClasses::Object} : argument.classAlike()));
+    }
+    return keep(std::make_unique<VTypeMethodRef>(expected.getReturnType()->clone(), *expected.getOwnerClassId(),
+                                                 std::move(passed)));
+}
+
 const CallSite& Translator::addCallSite(const VType& type, const ValueType* receiver)
 {
     const u32 ownerId = *type.getOwnerClassId();
@@ -264,13 +294,16 @@ const CallSite& Translator::addCallSite(const VType& type, const ValueType* rece
     return *routine_.callSites.emplace_back(std::make_unique<CallSite>(std::move(site)));
 }
 
-/// A constructor's result is its receiver, which is in the register for the result from the start.
+/// A constructor's result is its receiver, which is in the register for the result from the start. Any other method
+/// returns its current object as it would return a value, and one without a result returns nothing.
 void Translator::returnSelf()
 {
-    if (!method_.isConstructor())
-        refuse(u"THE METHOD IS NO CONSTRUCTOR");
-    leaveFinallyBlocks(std::nullopt);
-    endBlock({handlers::returnVoid});
+    if (method_.isConstructor() || method_.type().isVoid()) {
+        leaveFinallyBlocks(std::nullopt);
+        return endBlock({handlers::returnVoid});
+    }
+    pushSelf();
+    returnValue(sizeof(Reference));
 }
 
 void Translator::returnVoid()
@@ -281,11 +314,16 @@ void Translator::returnVoid()
     endBlock({handlers::returnVoid});
 }
 
+/// A number of another width gives the low bytes of the operand, of which the caller takes the width of the type.
 void Translator::returnValue(u32 width)
 {
-    if (method_.isConstructor() || method_.type().isVoid() || method_.type().getValueSize() != width)
+    const VType& type = method_.type();
+    const bool isNumber = !type.isReference() && type.classId() != coreClasses::methodId;
+    if (method_.isConstructor() || type.isVoid() || (type.getValueSize() != width && !isNumber))
         refuse(u"THE INSTRUCTION DOES NOT FIT THE RETURN TYPE");
-    require(0, method_.type());
+    if (isNumber)
+        requireNumber(0, std::min(width, type.getValueSize()));
+    require(0, type);
     leaveFinallyBlocks(std::nullopt);
     const VOperand& result = stack_->at(0);
     if (result.isConstant)

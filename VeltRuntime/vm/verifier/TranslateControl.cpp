@@ -10,20 +10,23 @@
 namespace velt {
 namespace {
 
-// Compiled code carries no operand across a jump that it will use. This bounds what other code makes us remember.
-constexpr std::size_t mostOperandsAcrossJump = 64;
-
-/// The sections of a switch leave operands behind, so paths may well disagree. The block then gets none at all.
-std::vector<ValueType> merged(const std::vector<ValueType>& earlier, std::vector<ValueType> later)
+/// Code may leave operands behind in a loop, or in the sections of a switch, so paths may well disagree about their
+/// number. The block is then entered with none, and using one is refused.
+std::vector<ValueType> merged(const std::vector<ValueType>& earlier, std::vector<ValueType> later, bool& disagree)
 {
-    if (earlier.size() != later.size())
+    if (disagree || earlier.size() != later.size()) {
+        disagree = true;
         return {};
-    for (std::size_t i = 0; i < later.size(); ++i) {
-        const std::optional<ValueType> type = joined(earlier[i], later[i]);
-        if (!type)
-            return {};
-        later[i] = *type;
     }
+    for (std::size_t i = 0; i < later.size(); ++i)
+        later[i] = joined(earlier[i], later[i]);
+    return later;
+}
+
+LocalTypes mergedLocals(const LocalTypes& earlier, LocalTypes later)
+{
+    for (std::size_t i = 0; i < later.size(); ++i)
+        later[i] = joined(earlier[i], later[i]);
     return later;
 }
 
@@ -63,22 +66,46 @@ std::vector<OffsetRange> unshadowed(OffsetRange range, const std::vector<OffsetR
 
 } // namespace
 
-/// Gives whether the block is now entered in a way that it wasn't before.
+/// Gives whether the block is now entered in a way that it wasn't before. The sections of a switch leave operands
+/// behind, so a block that drops them all is entered with none.
 bool Translator::mergeInto(Label target)
 {
-    const bool keepsOperands = stack_->size() <= mostOperandsAcrossJump && !listing_.ignoresOperandsAt(target);
-    std::vector<ValueType> types = keepsOperands ? stack_->types() : std::vector<ValueType>();
-    const auto [entry, isNew] = entryStacks_.try_emplace(target, types);
-    if (!isNew)
-        types = merged(entry->second, std::move(types));
-    stack_->moveHome(0, types.size());
-    return std::exchange(entry->second, types) != types || isNew;
+    std::vector<ValueType> operands = listing_.ignoresOperandsAt(target) ? std::vector<ValueType>() : stack_->types();
+    stack_->moveHome(0, operands.size());
+    return mergeEntry(target, {std::move(operands), locals_.types()});
+}
+
+bool Translator::mergeEntry(Label target, Entry entry)
+{
+    const auto [found, isNew] = entries_.try_emplace(target, entry);
+    if (isNew)
+        return true;
+    bool disagree = found->second.haveOperandsDisagreed;
+    std::vector<ValueType> operands = merged(found->second.operands, std::move(entry.operands), disagree);
+    Entry joinedEntry{std::move(operands), mergedLocals(found->second.locals, std::move(entry.locals)), disagree};
+    return std::exchange(found->second, std::move(joinedEntry)) != found->second;
 }
 
 void Translator::flowTo(Label target)
 {
     if (mergeInto(target) && target <= position_)
         mustWalkAgain_ = true;
+}
+
+/// An exception may come at any instruction of a guarded range, and finds the locals as they are there.
+void Translator::noteGuardedLocals()
+{
+    const u32 offset = current().offset;
+    for (GuardedRange& range : guardedRanges_) {
+        if (offset < range.firstOffset || offset > range.lastOffset || range.joinedVersion == locals_.version())
+            continue;
+        range.joinedVersion = locals_.version();
+        LocalTypes locals = locals_.types();
+        if (range.caughtLocal)
+            locals[range.caughtLocal->ordinal] = range.caught;
+        if (mergeEntry(range.target, {{}, std::move(locals)}) && range.target <= position_)
+            mustWalkAgain_ = true;
+    }
 }
 
 void Translator::endBlock(const Instruction& last)
@@ -100,7 +127,7 @@ void Translator::jump()
 void Translator::jumpIf(bool condition)
 {
     requireNumber(0, sizeof(bool));
-    stack_->moveHome(1, std::min(stack_->size(), mostOperandsAcrossJump + 1));
+    stack_->moveHome(1, stack_->size());
     if (stack_->at(0).isConstant) {
         const bool jumps = (stack_->at(0).value != 0) == condition;
         stack_->popOperands(1);
@@ -141,7 +168,7 @@ void Translator::switchString()
 
 void Translator::emitSwitch(Handler handler, std::unique_ptr<SwitchTable> table)
 {
-    stack_->moveHome(1, std::min(stack_->size(), mostOperandsAcrossJump + 1));
+    stack_->moveHome(1, stack_->size());
     const Register key = stack_->registerOf(0);
     const InstructionOrigin origin = stack_->origin();
     stack_->popOperands(1);
@@ -156,12 +183,11 @@ void Translator::throwException()
     endBlock({handlers::throwException, 0, stack_->registerOf(0)});
 }
 
+/// One that ends no finally block has nothing pending, and goes on.
 void Translator::endFinally()
 {
-    const auto waiting = waitingByEnd_.find(position_);
-    if (waiting == waitingByEnd_.end())
-        refuse(u"NULL FINALLY BLOCK POINTER ENCOUNTERED");
-    stack_->emit({handlers::endFinally, 0, waiting->second});
+    if (const auto waiting = waitingByEnd_.find(position_); waiting != waitingByEnd_.end())
+        stack_->emit({handlers::endFinally, 0, waiting->second});
 }
 
 /// Lists the routes so that the first one that fits an exception is the one to take. Where the try blocks of maps side
@@ -194,9 +220,11 @@ void Translator::addCatchRoute(const VExHandlerMap& map, const VExHandlerMapBloc
     if (!classOperand(block.argClassId).asClass() || !variable.isReference ||
         (variable.declared && !caught.isInstanceOf(variable.type.descriptor())))
         refuse(u"THE CATCH VARIABLE CANNOT HOLD THE EXCEPTION", block.startIndex);
-    if (!variable.declared)
-        locals_.noteStore(variable, caught);
     addRoute(map.tryBlock, block.argClassId, variable.place, block.startIndex);
+    if (!variable.declared) {
+        guardedRanges_.back().caughtLocal = &variable;
+        guardedRanges_.back().caught = caught;
+    }
 }
 
 void Translator::addFinallyRoutes(const VExHandlerMap& map)
@@ -231,7 +259,7 @@ void Translator::addRoute(const VExHandlerMapBlockBase& from, u32 classId, Regis
     if (from.endIndex >= method_.code().size())
         refuse(u"THE BLOCK ENDS OUTSIDE THE CODE", from.startIndex);
     const Label target = listing_.markTarget(targetOffset);
-    entryStacks_[target] = {};
+    guardedRanges_.push_back({from.startIndex, from.endIndex, target, nullptr, {}, std::nullopt});
     for (const auto& [first, last] : unshadowed({from.startIndex, from.endIndex}, shadows_))
         routine_.exceptionRoutes.push_back({first, last, classId, destination, target});
 }

@@ -45,10 +45,13 @@ Handler handlerFor(const VAttribute& attribute)
 
 } // namespace
 
+/// The copy has the low bytes of the operand, which stays as it was.
 void Translator::duplicate(u32 width)
 {
-    requireNumber(0, width);
+    requireAnyNumber(0);
     stack_->duplicate();
+    if (stack_->at(0).type.width > width)
+        stack_->convert(0, ValueType::number(width), truncation(width).handler);
 }
 
 void Translator::pushConstant()
@@ -86,24 +89,55 @@ void Translator::pushMethod()
     stack_->pushConstant(ValueType::of(*type), named.index());
 }
 
+/// A narrower load reads the low bytes of what the local holds.
 void Translator::loadLocal(u32 width)
 {
-    Local& local = locals_.at(current().operand, width);
-    stack_->pushRegister(locals_.read(local), local.place);
+    const Local& local = locals_.at(current().operand, width);
+    stack_->pushRegister(local.type, local.place);
+    if (local.type.width > width)
+        stack_->convert(0, ValueType::number(width), truncation(width).handler);
 }
 
+/// Writes the low bytes of the operand, which stays as it was, and leaves the bytes of the local above them.
 void Translator::storeLocal(u32 width)
 {
     Local& local = locals_.at(current().operand, width);
-    if (local.declared) {
-        require(0, *local.declared);
+    if (local.declared)
+        require(0, *local.declared, Fit::Kept);
+    else
+        local.isReference ? requireReference(0) : requireAnyNumber(0);
+    const ValueType stored = stack_->at(0).type;
+    const bool areOthersUsed = !listing_.ignoresOperandsAt(position_ + 1);
+    if (local.isReference) {
+        stack_->storeTop(local.place, areOthersUsed);
+        locals_.noteStore(local, stored);
+    } else if (local.type.width > width) {
+        storeLowBytes(local, width);
+    } else if (stored.width > width) {
+        stack_->storeTopConverted(local.place, truncation(width).handler, areOthersUsed);
+        locals_.noteStore(local, ValueType::number(width));
     } else {
-        local.isReference ? requireReference(0) : requireNumber(0, width);
+        stack_->storeTop(local.place, areOthersUsed);
         // Only a local of four bytes can hold a method.
-        if (local.isReference || width == sizeof(u32))
-            locals_.noteStore(local, stack_->at(0).type);
+        locals_.noteStore(local, width == sizeof(u32) ? stored : ValueType::number(stored.width));
     }
-    stack_->storeTop(local.place, !listing_.ignoresOperandsAt(position_ + 1));
+}
+
+void Translator::storeLowBytes(Local& local, u32 width)
+{
+    using namespace operators;
+    const u64 low = ~u64{0} >> (64 - 8 * width);
+    const BinaryOperation& mask = *bitwise<BitAnd>[3];
+    stack_->duplicate();
+    stack_->pushConstant(ValueType::number(sizeof(u64)), low);
+    emitBinary(mask);
+    stack_->pushRegister(local.type, local.place);
+    stack_->pushConstant(ValueType::number(sizeof(u64)), ~low);
+    emitBinary(mask);
+    emitBinary(*bitwise<BitOr>[3]);
+    stack_->storeTop(local.place, true);
+    stack_->popOperands(1);
+    locals_.noteStore(local, ValueType::number(local.width));
 }
 
 const VAttribute& Translator::ownAttribute(u32 width) const
@@ -151,7 +185,7 @@ void Translator::emitStore(const VAttribute& attribute)
     const VType& type = attribute.type();
     requireWritable(attribute);
     requireInstance(0, attribute.owner().classId());
-    require(1, type);
+    require(1, type, Fit::Kept);
     const Handler handler = handlerFor<handlers::StoreAttribute, Reference>(attribute);
     stack_->emit({handler, stack_->registerOf(1), stack_->registerOf(0), attribute.offset()});
     stack_->popOperands(1);
@@ -168,7 +202,7 @@ void Translator::storeStatic(u32 width)
 {
     const VAttribute& attribute = withWidth(attributeOperand(true), width);
     requireWritable(attribute);
-    require(0, attribute.type());
+    require(0, attribute.type(), Fit::Kept);
     stack_->emit(
         {handlers::ofWidth<handlers::StoreStatic>(width), stack_->registerOf(0), 0, bitsOf(attribute.staticAddress())});
 }
@@ -193,6 +227,14 @@ void Translator::castReference()
     if (!target)
         refuse(u"A REFERENCE IS CAST TO A PRIMITIVE");
     requireReference(0);
+    // A cast to the very class or interface is proved, since even the element of an array is conformed to what is
+    // expected of it where it is read. A class to one of its ancestors only changes what the value is used as.
+    const ValueType& source = stack_->at(0).type;
+    if (source.kind == Kind::Typed && source.classId == target->classId())
+        return;
+    if (source.kind == Kind::Typed && !source.isExpected && target->asClass() && source.descriptor().asClass() &&
+        source.descriptor().inheritsFrom(target->classId()))
+        return stack_->setType(0, ValueType::object(target->classId()));
     stack_->convert(0, ValueType::object(target->classId()), handlers::castReference, bitsOf(target));
 }
 

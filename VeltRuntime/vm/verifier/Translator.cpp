@@ -5,13 +5,6 @@
 #include "vm/interpreter/Data.h"
 
 namespace velt {
-namespace {
-
-// Compiled code needs one or two walks. Each further one follows a chain of assignments between locals by one step.
-constexpr int walksBeforeSettling = 4;
-constexpr int mostWalks = 32;
-
-} // namespace
 
 u32 Signatures::numberOf(const VType& methodType)
 {
@@ -26,6 +19,7 @@ u32 Signatures::numberOf(const VType& methodType)
 
 void Signatures::noteAllResults()
 {
+    trivialMethods.knowsAllClasses = true;
     for (u32 index = 1; VClassRegistry::methodAt(index); ++index) {
         const VMethodAbstract& other = *VClassRegistry::methodAt(index);
         if (!other.isVirtual())
@@ -65,16 +59,16 @@ void Translator::run()
     routine_.firstLocal = locals_.firstLocal();
     routine_.firstOperand = locals_.end();
     routine_.referenceLocals = locals_.references();
+    initialLocals_ = locals_.types();
+    for (GuardedRange& range : guardedRanges_)
+        entries_.try_emplace(range.target, Entry{{}, initialLocals_});
 
-    for (int walks = 1;; ++walks) {
+    // Each walk that doesn't settle has joined a type at the entry of some block into a wider one. The types form a
+    // finite lattice, so this ends after at most as many walks as there are steps up it, which grow with the code.
+    do
         walk();
-        if (!locals_.takeChanges() && !mustWalkAgain_)
-            return code_->link();
-        if (walks == walksBeforeSettling)
-            locals_.settleZeros();
-        if (walks == mostWalks)
-            refuse(u"THE TYPES OF THE LOCALS AND OPERANDS DO NOT SETTLE");
-    }
+    while (mustWalkAgain_);
+    code_->link();
 }
 
 void Translator::walk()
@@ -83,6 +77,9 @@ void Translator::walk()
     stack_.emplace(routine_, *code_);
     isReachable_ = true;
     mustWalkAgain_ = false;
+    locals_.reset(initialLocals_);
+    for (GuardedRange& range : guardedRanges_)
+        range.joinedVersion.reset();
     if (options_.decisions)
         options_.decisions->clear();
 
@@ -96,15 +93,17 @@ void Translator::translateCurrent()
     if (current().isTarget) {
         if (isReachable_)
             mergeInto(position_);
-        const auto entry = entryStacks_.find(position_);
-        isReachable_ = entry != entryStacks_.end();
+        const auto entry = entries_.find(position_);
+        isReachable_ = entry != entries_.end();
         if (isReachable_) {
             code_->placeLabel(position_);
-            stack_->reset(entry->second);
+            stack_->reset(entry->second.operands, entry->second.haveOperandsDisagreed);
+            locals_.reset(entry->second.locals);
         }
     }
     if (!isReachable_)
         return;
+    noteGuardedLocals();
 
     stack_->bytecodeOffset = current().offset;
     // A finally block that was left by a jump or a throw has dropped its exception.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "vm/verifier/Locals.h"
+#include "vm/verifier/TrivialMethods.h"
 #include "vm/verifier/VOperandStack.h"
 
 namespace velt {
@@ -22,6 +23,9 @@ public:
     void noteAllResults();
     /// Whether every override is known to be verified bytecode that returns the very same type.
     bool hasUniformResult(const VMethodAbstract& method) const;
+
+    /// What the direct calls of each method come down to.
+    TrivialMethods trivialMethods;
 
 private:
     /// For the name of each virtual method, the class that all of them return, if there is one.
@@ -108,6 +112,26 @@ public:
     void endFinally();
 
 private:
+    /// What each block is entered with, joined over all the paths that lead there.
+    struct Entry {
+        std::vector<ValueType> operands;
+        LocalTypes locals;
+        bool haveOperandsDisagreed = false;
+        bool operator==(const Entry&) const = default;
+    };
+    /// The instructions from which an exception leads to a block, which is entered with the types of the locals at
+    /// each of them.
+    struct GuardedRange {
+        u32 firstOffset;
+        u32 lastOffset;
+        Label target;
+        /// The local that takes a caught exception, if it has no declared type.
+        const Local* caughtLocal;
+        ValueType caught;
+        /// That of the locals when they were last joined into the block's entry.
+        std::optional<u64> joinedVersion;
+    };
+
     Translator(Routine& routine, Signatures& signatures, const Options& options);
 
     void run();
@@ -125,13 +149,19 @@ private:
     void addRoute(const VExHandlerMapBlockBase& from, u32 classId, Register destination, u32 targetOffset);
     void leaveFinallyBlocks(std::optional<u32> targetOffset);
     bool mergeInto(Label target);
+    bool mergeEntry(Label target, Entry entry);
     void flowTo(Label target);
+    void noteGuardedLocals();
     void endBlock(const Instruction& last);
     void emitSwitch(Handler handler, std::unique_ptr<SwitchTable> table);
 
     // Requirements.cpp: each makes the operand at a depth fit, or refuses it.
-    void require(std::size_t depth, const VType& type);
+    /// A value that an instruction consumes is narrowed to the type; one that it leaves on the stack is not.
+    enum class Fit : u8 { Narrowed, Kept };
+    void require(std::size_t depth, const VType& type, Fit fit = Fit::Narrowed);
     void requireNumber(std::size_t depth, u32 width);
+    void requireAnyNumber(std::size_t depth);
+    void refuseIfMixed(std::size_t depth);
     void requireMethod(std::size_t depth);
     void requireReference(std::size_t depth);
     void requireInstance(std::size_t depth, u32 classId);
@@ -145,6 +175,7 @@ private:
 
     // TranslateData.cpp
     const VAttribute& ownAttribute(u32 width) const;
+    void storeLowBytes(Local& local, u32 width);
     void emitLoad(const VAttribute& attribute);
     void emitStore(const VAttribute& attribute);
 
@@ -166,9 +197,15 @@ private:
     void finishCall(std::size_t count, const VType& resultType);
     void conformResult(const VType& type);
     const VMethodAbstract& virtualMethod(const ValueType& receiver, u32 slot) const;
+    const VType& signatureOfArguments(const VType& expected);
     const CallSite& addCallSite(const VType& type, const ValueType* receiver);
     void callUnaryOperator(const char16_t* messageWhenNull, bool keepsOperand);
     void raiseForNull(std::size_t depth, const char16_t* message);
+
+    // TranslateTrivialCalls.cpp
+    bool inlineTrivialCall(const VMethodAbstract& callee, Receiver receiver);
+    const TrivialBody* trivialBodyOf(const VMethodAbstract& callee);
+    bool runsOnlyItself(const VMethodAbstract& callee, const ValueType& receiver, u32 slot);
 
     Routine& routine_;
     const VMethodBytecode& method_;
@@ -182,8 +219,9 @@ private:
     std::map<Label, const VType*> newElementTypes_;
     std::map<const VType*, const VType*> learnedElementTypes_;
 
-    /// The operands with which each block is entered. Paths that disagree about them leave it none.
-    std::unordered_map<Label, std::vector<ValueType>> entryStacks_;
+    std::unordered_map<Label, Entry> entries_;
+    std::vector<GuardedRange> guardedRanges_;
+    LocalTypes initialLocals_;
     /// The register in which an exception waits for a finally block, by the start of the try block and by the end of
     /// the finally block.
     std::unordered_multimap<Label, Register> waitingByStart_;

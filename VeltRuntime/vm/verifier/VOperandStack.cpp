@@ -19,7 +19,7 @@ VOperandStack::VOperandStack(Routine& routine, RoutineBuilder& code) : routine_(
 const VOperand& VOperandStack::at(std::size_t depth) const
 {
     if (depth >= size())
-        refuse(u"OPERAND STACK UNDERFLOW ERROR");
+        refuseUnderflow();
     return operands_[size() - 1 - depth];
 }
 
@@ -60,15 +60,23 @@ void VOperandStack::duplicate()
 void VOperandStack::popOperands(std::size_t count)
 {
     if (count > size())
-        refuse(u"OPERAND STACK UNDERFLOW ERROR");
+        refuseUnderflow();
     operands_.resize(size() - count);
     referenceLists_.resize(std::min(referenceLists_.size(), size()));
 }
 
-void VOperandStack::reset(const std::vector<ValueType>& types)
+void VOperandStack::refuseUnderflow() const
+{
+    if (haveDisagreed_)
+        refuse(u"THE PATHS INTO THIS BLOCK LEAVE DIFFERENT NUMBERS OF OPERANDS, SO IT HAS NONE");
+    refuse(u"OPERAND STACK UNDERFLOW ERROR");
+}
+
+void VOperandStack::reset(const std::vector<ValueType>& types, bool haveDisagreed)
 {
     isRearranging_ = false;
     popOperands(size());
+    haveDisagreed_ = haveDisagreed;
     for (const ValueType& type : types)
         pushResult(type);
 }
@@ -138,6 +146,13 @@ void VOperandStack::storeTop(Register local, bool areOthersUsed)
     code_.redirectResult(local);
     code_.closeLast();
     update(0, {top.type, false, local});
+}
+
+void VOperandStack::storeTopConverted(Register local, Handler handler, bool areOthersUsed)
+{
+    if (areOthersUsed)
+        saveUsersOf(local, size());
+    code_.emit({handler, local, registerOf(0)}, originOfRearrangement());
 }
 
 void VOperandStack::saveUsersOf(Register place, std::size_t exceptDepth)

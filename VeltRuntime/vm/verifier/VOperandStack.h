@@ -35,7 +35,8 @@ public:
     void pushResult(const ValueType& type) { pushRegister(type, homeAt(size())); }
     void duplicate();
     void popOperands(std::size_t count);
-    void reset(const std::vector<ValueType>& types);
+    /// Starts a block. Where the paths into it disagreed about the number of operands, it has none of them.
+    void reset(const std::vector<ValueType>& types, bool haveDisagreed = false);
     void setType(std::size_t depth, const ValueType& type)
     {
         update(depth, {type, at(depth).isConstant, at(depth).value});
@@ -52,6 +53,8 @@ public:
     void convert(std::size_t depth, const ValueType& type, Handler handler, u64 operand = 0);
     /// Copies the top into a local. Operands that are the local's old value are saved, if anything will use them.
     void storeTop(Register local, bool areOthersUsed);
+    /// The same through a conversion, which leaves the top as it was.
+    void storeTopConverted(Register local, Handler handler, bool areOthersUsed);
 
     /// Moves the operands from depth `first` to just before `end` home.
     void moveHome(std::size_t first, std::size_t end);
@@ -67,6 +70,7 @@ private:
         return !operand.isConstant && operand.value >= routine_.firstOperand;
     }
     InstructionOrigin originOfRearrangement();
+    [[noreturn]] void refuseUnderflow() const;
     void push(const VOperand& operand);
     void update(std::size_t depth, const VOperand& operand);
     void emitMove(Register destination, const VOperand& source);
@@ -78,6 +82,7 @@ private:
     std::vector<VOperand> operands_;
     /// For the lowest operands, as far as they are unchanged: the list of references up to and including each.
     std::vector<u32> referenceLists_;
+    bool haveDisagreed_ = false;
     /// Whether the last instruction was a move or a conversion, and no label has come since.
     bool isRearranging_ = false;
 };

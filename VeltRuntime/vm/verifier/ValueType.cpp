@@ -60,14 +60,41 @@ bool ValueType::isInstanceOf(const VInterface& type) const
     return type.asClass() || own.interfaceOffset(type.classId()) == 0;
 }
 
-std::optional<ValueType> joined(const ValueType& earlier, const ValueType& later)
+bool ValueType::fits(const VType& type) const
 {
+    if (type.isReference())
+        return isInstanceOf(*VClassRegistry::at(type.classId()).asInterface());
+    if (type.classId() == coreClasses::methodId)
+        return kind == Kind::Method || isAlwaysZero();
+    return !isReference() && kind != Kind::Method && kind != Kind::Mixed && width <= type.getValueSize();
+}
+
+u32 ValueType::classAlike() const
+{
+    if (kind == Kind::Null)
+        return coreClasses::voidId;
+    if (isReference())
+        return coreClasses::Object;
+    if (kind == Kind::Method)
+        return coreClasses::methodId;
+    constexpr std::array<u32, 4> byWidth{coreClasses::byteId, coreClasses::ushortId, coreClasses::uintId,
+                                         coreClasses::ulongId};
+    return byWidth[static_cast<std::size_t>(std::countr_zero(width))];
+}
+
+ValueType joined(const ValueType& earlier, const ValueType& later)
+{
+    if (earlier == later)
+        return earlier;
     if (earlier.kind == Kind::Null || later.kind == Kind::Null)
         return earlier.kind == Kind::Null ? later : earlier;
-    if (earlier.isReference() != later.isReference())
-        return std::nullopt;
-    if (earlier.isReference())
-        return joinedReferences(earlier, later);
+    if (earlier.kind == Kind::Mixed || later.kind == Kind::Mixed || earlier.isReference() != later.isReference())
+        return {Kind::Mixed, sizeof(u64)};
+    if (earlier.isReference()) {
+        ValueType type = joinedReferences(earlier, later);
+        type.isExpected = earlier.isExpected || later.isExpected;
+        return type;
+    }
     if (earlier.kind == Kind::Number || later.kind == Kind::Number)
         return ValueType::number(std::max(earlier.width, later.width));
     if (earlier.kind == Kind::Zero || later.kind == Kind::Zero)

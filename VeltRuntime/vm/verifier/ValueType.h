@@ -16,6 +16,7 @@ struct ValueType {
         Method,
         Typed,        // Null, or an object of the class or interface `classId`, with the interface offset for it.
         AnyReference, // Null, or any object with any interface offset.
+        Mixed,        // A reference on one path and a number on another, which nothing may use.
     };
 
     static ValueType number(u32 width) { return {Kind::Number, static_cast<u8>(width)}; }
@@ -28,6 +29,10 @@ struct ValueType {
     /// Whether it can be used as this class or interface as it is.
     bool isInstanceOf(const VInterface& type) const;
     const VInterface& descriptor() const { return *VClassRegistry::at(classId).asInterface(); }
+    /// Whether it may be passed or stored as it is where this type is expected.
+    bool fits(const VType& type) const;
+    /// A class whose values are of the same kind and width; `void` for null.
+    u32 classAlike() const;
 
     bool operator==(const ValueType&) const = default;
 
@@ -36,10 +41,12 @@ struct ValueType {
     u32 classId = 0;
     /// An array's element type or a method's signature, when one is expected.
     const VType* expected = nullptr;
+    /// Whether the class was only expected of the elements of an array, which may be of another type.
+    bool isExpected = false;
 };
 
-/// The type of a place that may hold either. There is none for a reference and a number.
-std::optional<ValueType> joined(const ValueType& earlier, const ValueType& later);
+/// The type of a place that may hold either. That of a reference and a number is `Mixed`.
+ValueType joined(const ValueType& earlier, const ValueType& later);
 
 /// The interface whose block begins at this slot of the v-table; of several, the one that extends the others.
 const VInterface* interfaceAt(const VInterface& descriptor, u32 slot);

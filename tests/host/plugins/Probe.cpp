@@ -26,6 +26,8 @@ public:
 
 VClass* probeClass = nullptr;
 VClass* boxClass = nullptr;
+VClass* tagClass = nullptr;
+VClass* forgeryClass = nullptr;
 VInterface* sourceInterface = nullptr;
 VAttribute* labelAttribute = nullptr;
 VAttribute* answerAttribute = nullptr;
@@ -213,6 +215,14 @@ VELT_EXPORT int loadNames()
     probeClass = libManager->createClass(tests, u"Probe", libManager->classId_Object(), nullptr);
     boxClass = libManager->createClass(tests, u"Box", libManager->classId_Object(),
                                        [](VClass* cls) -> VObject* { return new VBox(cls); });
+    // Two kinds of `String`: one that the runtime makes as it makes strings, with an attribute of its own, and one
+    // whose objects are no strings inside.
+    tagClass = libManager->createClass(tests, u"Tag", libManager->classId_String(), nullptr);
+    libManager->addInstanceAttribute(tagClass, everyone, libManager->classId_String(), u"note");
+    forgeryClass = libManager->createClass(tests, u"Forgery", libManager->classId_String(),
+                                           [](VClass* cls) -> VObject* { return new VObject(cls); });
+    for (VClass* cls : {tagClass, forgeryClass})
+        libManager->addConstructor(cls, everyone, nativeInstanceMethod([](VObject&) {}), 0);
     return 0;
 }
 
