@@ -29,7 +29,8 @@ Statement branching(const Expression& condition, const Statement& then, const St
             }};
 }
 
-/// A jump or an exception that leaves the finally block takes the place of what was under way.
+/// An exception that leaves the finally block takes the place of what was under way, and so does a jump, except for an
+/// exception for which the block runs: that goes on as it would from the end of the block.
 Statement withFinally(const Statement& body, const Statement& cleanUp)
 {
     return {body.text + "finally " + cleanUp.text, [=](Frame& frame) {
@@ -41,10 +42,13 @@ Statement withFinally(const Statement& body, const Statement& cleanUp)
                     pending = thrown;
                 }
                 const Value result = frame.result;
-                if (const Flow overriding = cleanUp(frame); overriding != Flow::Next)
+                const Flow overriding = cleanUp(frame);
+                if (pending)
+                    throw *pending;
+                if (overriding != Flow::Next)
                     return overriding;
                 frame.result = result;
-                return pending ? throw *pending : flow;
+                return flow;
             }};
 }
 

@@ -248,9 +248,13 @@ void Translator::leaveFinallyBlocks(std::optional<u32> targetOffset)
     const u32 offset = current().offset;
     for (auto block = finallyBlocks_.rbegin(); block != finallyBlocks_.rend(); ++block) {
         const auto holds = [&block](u32 place) { return block->firstOffset <= place && place <= block->lastOffset; };
-        if (holds(offset) && !(targetOffset && holds(*targetOffset)))
-            stack_->emit({handlers::endFinally, 0, block->waiting});
+        if (!holds(offset) || (targetOffset && holds(*targetOffset)))
+            continue;
+        // The exception goes on as it would from the end of the block, past the handlers of what lies inside it.
+        stack_->bytecodeOffset = block->lastOffset;
+        stack_->emit({handlers::endFinally, 0, block->waiting});
     }
+    stack_->bytecodeOffset = offset;
 }
 
 void Translator::addRoute(const VExHandlerMapBlockBase& from, u32 classId, Register destination, u32 targetOffset)
