@@ -10,26 +10,23 @@
 
 namespace velt::handlers {
 
-/// a = the attribute at offset c of receiver b.
-template <class T>
-struct GetAttribute {
+/// Does `Access` to the attribute at offset c of receiver b, once b is known not to be null.
+template <class Access>
+struct OnReceiver {
     VELT_STEP
     {
         if (!registers.object(at->b)) [[unlikely]]
             return raiseNullReference(at, context, nullReceiver);
-        return LoadAttribute<T>::template run<next>(at, registers, context);
+        return Access::template run<next>(at, registers, context);
     }
 };
 
-/// The attribute at offset c of receiver b = a.
+/// a = the attribute.
 template <class T>
-struct SetAttribute {
-    VELT_STEP
-    {
-        if (!registers.object(at->b)) [[unlikely]]
-            return raiseNullReference(at, context, nullReceiver);
-        return StoreAttribute<T>::template run<next>(at, registers, context);
-    }
-};
+using GetAttribute = OnReceiver<LoadAttribute<T>>;
+
+/// The attribute = a.
+template <class T>
+using SetAttribute = OnReceiver<StoreAttribute<T>>;
 
 } // namespace velt::handlers
