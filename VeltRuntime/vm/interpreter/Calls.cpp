@@ -40,7 +40,9 @@ bool fitsSite(const VMethodAbstract& method, const VType& expected)
         place += registerSize;
     };
     if (!method->isStatic()) {
-        if (!site.hasReceiver || registers.get<Reference>(place).isNull())
+        // A native method is handed a null receiver, as by a direct call, and reports it itself.
+        const bool isNullAllowed = site.hasReceiver && asLibraryMethod(*method);
+        if (!site.hasReceiver || (registers.get<Reference>(place).isNull() && !isNullAllowed))
             return raiseNullReference(at, context, nullReceiver);
         conformNext(method->owner());
     } else if (site.hasReceiver) {
