@@ -172,6 +172,9 @@ Handler nativeCallFor(const VMethodLibrary& method)
     const auto inPlace = [&]<class Result>(Result) -> Handler {
         return method.isStatic() ? callInPlace<Result, false> : callInPlace<Result, true>;
     };
+    // Only the general way checks the methods that are passed for their signatures.
+    if (method.takesMethodReferences())
+        return callNative;
     if (method.inPlaceHandler())
         return method.inPlaceHandler();
     if (method.owner().classId() >= coreClasses::count || !argumentsLieAsInRegisters(method))
