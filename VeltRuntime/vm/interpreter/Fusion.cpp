@@ -12,10 +12,17 @@ namespace velt {
 namespace handlers {
 namespace {
 
+/// Does the work of both steps. With threaded dispatch the second step is inlined, so that the pair costs one dispatch.
+/// Without it, the pair calls the second's own handler, which does the same at the same place: the sanitizers' builds
+/// run every pair that the release build makes, and compile half the code for it.
 template <class First, class Second>
 u32 pair(const Instruction* at, Registers registers, VExecutionContext& context)
 {
+#ifdef VELT_THREADED_DISPATCH
     return First::template run<Second::template run<dispatch>>(at, registers, context);
+#else
+    return First::template run<single<Second>>(at, registers, context);
+#endif
 }
 
 template <class... Members>
@@ -26,8 +33,6 @@ struct Steps {
         return {};
     }
 };
-
-#ifdef VELT_THREADED_DISPATCH
 
 using namespace operators;
 using enum Operands;
@@ -71,13 +76,6 @@ using Closing = decltype(inBothForms<Branch, i32, Less, LessOrEqual, Greater, Gr
                                Branch<NullTest<false>, Reference, ConstantRight>>() +
                          floatingBranches<Less, LessOrEqual, Greater, GreaterOrEqual> +
                          Steps<Jump, SwitchDense, CallStaticMethod, CallMethod, CallVirtual>());
-
-#else
-
-using Leading = Steps<>;
-using Closing = Steps<>;
-
-#endif
 
 template <class... Firsts, class... Seconds>
 Handler findPair(Steps<Firsts...>, Steps<Seconds...>, Handler first, Handler second)
