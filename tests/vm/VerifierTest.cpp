@@ -259,7 +259,7 @@ class Catches : public AssemblyTest, public testing::WithParamInterface<CatchCla
 
 TEST_P(Catches, OnlyIntoAReferenceOfItsFrame)
 {
-    assemble("PUSH_NULL; throw: THROW; catch: PUSH_U64 7; RETURN_64");
+    assemble("PUSH_NULL; throw: LOAD_ATTR Box.next; catch: PUSH_U64 7; RETURN_64");
     VExHandlerMap& map = *method->handlerMaps.emplace_back(std::make_unique<VExHandlerMap>());
     map.tryBlock.endIndex = offsetOf("throw:");
     VExHandlerMapBlockCatch& block = map.catchBlocks.emplace_back();
@@ -277,9 +277,10 @@ TEST_F(Verifier, EntersACatchBlockWithTheLocalsOfEveryInstructionThatItGuards)
     // Only where a string may be in the local is the call refused.
     for (const auto& [stored, isRefused] :
          {std::pair{"PUSH_STRING 0", true}, std::pair{"PUSH_U32 2; NEW Box.Box", false}}) {
-        assemble("PUSH_U32 1; NEW Box.Box; STORE_LOCAL_REF 0; CLEAR_STACK; try: " + std::string(stored) +
-                 "; STORE_LOCAL_REF 0; CLEAR_STACK; PUSH_NULL; throw: THROW; catch: LOAD_LOCAL_REF 0; here: "
-                 "CALL_VIRTUAL 1; RETURN_64");
+        assemble(
+            "PUSH_U32 1; NEW Box.Box; STORE_LOCAL_REF 0; CLEAR_STACK; try: " + std::string(stored) +
+            "; STORE_LOCAL_REF 0; CLEAR_STACK; PUSH_NULL; throw: LOAD_ATTR Box.next; catch: LOAD_LOCAL_REF 0; here: "
+            "CALL_VIRTUAL 1; RETURN_64");
         method->handlerMaps.clear();
         VExHandlerMap& map = *method->handlerMaps.emplace_back(std::make_unique<VExHandlerMap>());
         map.tryBlock.startIndex = offsetOf("try:");
