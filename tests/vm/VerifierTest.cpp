@@ -302,5 +302,68 @@ INSTANTIATE_TEST_SUITE_P(Verifier, Catches,
                                          CatchClause{4096, 0, "OUTSIDE THE FRAME"},
                                          CatchClause{8, 1, "NOT THE START OF AN INSTRUCTION"}));
 
+/// A try statement with one catch block and a finally block, of which one thing is wrong.
+struct HandlerFault {
+    const char* reason;
+    /// The offset that the refusal names: a label, and how far past it.
+    const char* label;
+    u32 shift = 0;
+    u32 tryShift = 0;
+    bool tryEndsOutside = false;
+    u32 catchShift = 0;
+    bool catchEndsOutside = false;
+    u32 frameIndex = sizeof(Reference);
+    u32 classId = coreClasses::Exception;
+    u32 finallyShift = 0;
+    const char* finallyEnd = "end:";
+    u32 endShift = 0;
+};
+
+const HandlerFault handlerFaults[] = {
+    {.reason = "NOT THE START OF AN INSTRUCTION", .label = "start:", .shift = 1, .tryShift = 1},
+    {.reason = "THE BLOCK ENDS OUTSIDE THE CODE", .label = "start:", .tryEndsOutside = true},
+    {.reason = "NOT THE START OF AN INSTRUCTION", .label = "catch:", .shift = 1, .catchShift = 1},
+    {.reason = "THE BLOCK ENDS OUTSIDE THE CODE", .label = "catch:", .catchEndsOutside = true},
+    {.reason = "A LOCAL LIES OUTSIDE THE FRAME", .label = "catch:", .frameIndex = 4096},
+    {.reason = "A LOCAL OVERLAPS ANOTHER", .label = "catch:", .frameIndex = 4},
+    {.reason = "THE CATCH VARIABLE CANNOT HOLD THE EXCEPTION", .label = "catch:", .frameIndex = 16},
+    {.reason = "THE OPERAND NAMES NO CLASS", .label = "catch:", .classId = 9999},
+    {.reason = "THE CATCH VARIABLE CANNOT HOLD THE EXCEPTION", .label = "catch:", .classId = coreClasses::intId},
+    {.reason = "NOT THE START OF AN INSTRUCTION", .label = "finally:", .shift = 1, .finallyShift = 1},
+    {.reason = "NOT THE START OF AN INSTRUCTION",
+     .label = "finally:",
+     .shift = 1,
+     .finallyEnd = "finally:",
+     .endShift = 1},
+    {.reason = "THE FINALLY BLOCK HAS NO END OF ITS OWN", .label = "finally:", .finallyEnd = "finally:"},
+};
+
+class RefusesHandler : public AssemblyTest, public testing::WithParamInterface<HandlerFault> {};
+
+TEST_P(RefusesHandler, NamingTheOffsetAtFault)
+{
+    const HandlerFault& fault = GetParam();
+    assemble("start: PUSH_U64 0; POP; PUSH_NULL; raise: LOAD_ATTR Box.next; catch: PUSH_U64 7; RETURN_64; finally: "
+             "PUSH_U64 8; end: END_FINALLY; PUSH_U64 9; RETURN_64");
+    const u32 beyond = static_cast<u32>(method->code().size());
+    VExHandlerMap& map = *method->handlerMaps.emplace_back(std::make_unique<VExHandlerMap>());
+    map.tryBlock.startIndex = offsetOf("start:") + fault.tryShift;
+    map.tryBlock.endIndex = fault.tryEndsOutside ? beyond : offsetOf("raise:");
+    VExHandlerMapBlockCatch& block = map.catchBlocks.emplace_back();
+    block.startIndex = offsetOf("catch:") + fault.catchShift;
+    block.endIndex = fault.catchEndsOutside ? beyond : offsetOf("finally:") - 1;
+    block.argClassId = fault.classId;
+    block.argFrameIndex = fault.frameIndex;
+    map.finallyBlock = std::make_unique<VExHandlerMapBlockFinally>();
+    map.finallyBlock->startIndex = offsetOf("finally:") + fault.finallyShift;
+    map.finallyBlock->endIndex = offsetOf(fault.finallyEnd) + fault.endShift;
+
+    const std::string output = run().output;
+    EXPECT_THAT(output, HasSubstr(std::string(fault.reason) + "\n"));
+    EXPECT_THAT(output, HasSubstr("AT OFFSET " + std::to_string(offsetOf(fault.label) + fault.shift) + "\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Verifier, RefusesHandler, testing::ValuesIn(handlerFaults));
+
 } // namespace
 } // namespace velt::test

@@ -194,22 +194,28 @@ void Translator::endFinally()
 /// by side overlap, only the first map is looked at (and then the maps around it), so it shadows the later ones there.
 void Translator::addRoutes(const VExHandlerMaps& maps)
 {
-    if (platform::nativeStackIsLow())
-        refuse(u"THE TRY STATEMENTS ARE NESTED TOO DEEPLY");
     const std::size_t outerShadows = shadows_.size();
     for (const auto& map : maps) {
-        addRoutes(map->tryBlock.nested);
-        for (const VExHandlerMapBlockCatch& block : map->catchBlocks) {
-            addCatchRoute(*map, block);
-            addRoutes(block.nested);
-        }
-        if (map->finallyBlock) {
-            addFinallyRoutes(*map);
-            addRoutes(map->finallyBlock->nested);
-        }
+        addMapRoutes(*map);
         shadows_.push_back({map->tryBlock.startIndex, map->tryBlock.endIndex});
     }
     shadows_.resize(outerShadows);
+}
+
+/// A refusal names the offset of the block at fault, which is where the block begins unless its end is at fault.
+void Translator::addMapRoutes(const VExHandlerMap& map)
+{
+    if (platform::nativeStackIsLow())
+        refuse(u"THE TRY STATEMENTS ARE NESTED TOO DEEPLY", map.tryBlock.startIndex);
+    addRoutes(map.tryBlock.nested);
+    for (const VExHandlerMapBlockCatch& block : map.catchBlocks) {
+        refusingAt(block.startIndex, [&] { addCatchRoute(map, block); });
+        addRoutes(block.nested);
+    }
+    if (map.finallyBlock) {
+        refusingAt(map.finallyBlock->startIndex, [&] { addFinallyRoutes(map); });
+        addRoutes(map.finallyBlock->nested);
+    }
 }
 
 void Translator::addCatchRoute(const VExHandlerMap& map, const VExHandlerMapBlockCatch& block)
@@ -219,7 +225,7 @@ void Translator::addCatchRoute(const VExHandlerMap& map, const VExHandlerMapBloc
     const ValueType caught = ValueType::object(block.argClassId);
     if (!classOperand(block.argClassId).asClass() || !variable.isReference ||
         (variable.declared && !caught.isInstanceOf(variable.type.descriptor())))
-        refuse(u"THE CATCH VARIABLE CANNOT HOLD THE EXCEPTION", block.startIndex);
+        refuse(u"THE CATCH VARIABLE CANNOT HOLD THE EXCEPTION");
     addRoute(map.tryBlock, block.argClassId, variable.place, block.startIndex);
     if (!variable.declared) {
         guardedRanges_.back().caughtLocal = &variable;
@@ -230,15 +236,16 @@ void Translator::addCatchRoute(const VExHandlerMap& map, const VExHandlerMapBloc
 void Translator::addFinallyRoutes(const VExHandlerMap& map)
 {
     const Register waiting = locals_.addHiddenReference();
-    const Label end = listing_.labelAt(map.finallyBlock->endIndex);
+    const u32 endOffset = map.finallyBlock->endIndex;
+    const Label end = refusingAt(endOffset, [&] { return listing_.labelAt(endOffset); });
     if (listing_[end].opcode != OP_END_FINALLY || !waitingByEnd_.emplace(end, waiting).second)
-        refuse(u"THE FINALLY BLOCK HAS NO END OF ITS OWN", map.finallyBlock->endIndex);
-    waitingByStart_.emplace(listing_.labelAt(map.tryBlock.startIndex), waiting);
-    finallyBlocks_.push_back({map.finallyBlock->startIndex, map.finallyBlock->endIndex, waiting});
+        refuse(u"THE FINALLY BLOCK HAS NO END OF ITS OWN", endOffset);
+    finallyBlocks_.push_back({map.finallyBlock->startIndex, endOffset, waiting});
 
     addRoute(map.tryBlock, coreClasses::voidId, waiting, map.finallyBlock->startIndex);
     for (const VExHandlerMapBlockCatch& block : map.catchBlocks)
         addRoute(block, coreClasses::voidId, waiting, map.finallyBlock->startIndex);
+    waitingByStart_.emplace(listing_.labelAt(map.tryBlock.startIndex), waiting);
 }
 
 /// A `return`, `break` or `continue` doesn't cancel the exception for which a finally block runs: the exception goes on
@@ -259,10 +266,10 @@ void Translator::leaveFinallyBlocks(std::optional<u32> targetOffset)
 
 void Translator::addRoute(const VExHandlerMapBlockBase& from, u32 classId, Register destination, u32 targetOffset)
 {
-    listing_.labelAt(from.startIndex);
+    refusingAt(from.startIndex, [&] { return listing_.labelAt(from.startIndex); });
     if (from.endIndex >= method_.code().size())
         refuse(u"THE BLOCK ENDS OUTSIDE THE CODE", from.startIndex);
-    const Label target = listing_.markTarget(targetOffset);
+    const Label target = refusingAt(targetOffset, [&] { return listing_.markTarget(targetOffset); });
     guardedRanges_.push_back({from.startIndex, from.endIndex, target, nullptr, {}, std::nullopt});
     for (const auto& [first, last] : unshadowed({from.startIndex, from.endIndex}, shadows_))
         routine_.exceptionRoutes.push_back({first, last, classId, destination, target});

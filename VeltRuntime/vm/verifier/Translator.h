@@ -144,6 +144,7 @@ private:
 
     // TranslateControl.cpp
     void addRoutes(const VExHandlerMaps& maps);
+    void addMapRoutes(const VExHandlerMap& map);
     void addCatchRoute(const VExHandlerMap& map, const VExHandlerMapBlockCatch& block);
     void addFinallyRoutes(const VExHandlerMap& map);
     void addRoute(const VExHandlerMapBlockBase& from, u32 classId, Register destination, u32 targetOffset);
