@@ -365,5 +365,75 @@ TEST_P(RefusesHandler, NamingTheOffsetAtFault)
 
 INSTANTIATE_TEST_SUITE_P(Verifier, RefusesHandler, testing::ValuesIn(handlerFaults));
 
+/// A way out of a finally block, to `out:`. Local 16 holds zero, and the string switch finds the pooled text.
+const char* const finallyExits[] = {
+    "JUMP out:",
+    "LEAVE out:",
+    "PUSH_U64 1; RETURN_64",
+    "LOAD_LOCAL_8 16; JUMP_IF_FALSE out:; JUMP out:",
+    "LOAD_LOCAL_8 16; NOT_BOOL; JUMP_IF_TRUE out:; JUMP out:",
+    "LOAD_LOCAL_32 16; SWITCH_INTEGRAL 0; switched: JUMP out:",
+    "PUSH_STRING 0; SWITCH_STRING 1; switched: JUMP out:",
+};
+
+class LeavingFinally : public AssemblyTest, public testing::WithParamInterface<const char*> {
+protected:
+    /// The finally block runs for the exception raised at `raise:`, and `stored` comes before its way out. Beside the
+    /// statement, a try block holds nothing but the END_FINALLY, and its catch block runs `caught`. `out:` gives 1.
+    Result runFinally(const std::string& stored, const std::string& caught)
+    {
+        assemble("PUSH_U32 1; NEW Box.Box; STORE_LOCAL_REF 0; CLEAR_STACK; try: PUSH_NULL; raise: LOAD_ATTR Box.next; "
+                 "finally: LOAD_LOCAL_8 24; JUMP_IF_TRUE end:; " +
+                 stored + GetParam() + "; end: END_FINALLY; out: PUSH_U64 1; RETURN_64; catch: " + caught);
+        VExHandlerMap& statement = *method->handlerMaps.emplace_back(std::make_unique<VExHandlerMap>());
+        statement.tryBlock.startIndex = offsetOf("try:");
+        statement.tryBlock.endIndex = offsetOf("raise:");
+        statement.finallyBlock = std::make_unique<VExHandlerMapBlockFinally>();
+        statement.finallyBlock->startIndex = offsetOf("finally:");
+        statement.finallyBlock->endIndex = offsetOf("end:");
+        VExHandlerMap& beside = *method->handlerMaps.emplace_back(std::make_unique<VExHandlerMap>());
+        beside.tryBlock.startIndex = beside.tryBlock.endIndex = offsetOf("end:");
+        VExHandlerMapBlockCatch& block = beside.catchBlocks.emplace_back();
+        block.startIndex = offsetOf("catch:");
+        block.endIndex = static_cast<u32>(method->code().size() - 1);
+        block.argClassId = coreClasses::Exception;
+        block.argFrameIndex = sizeof(Reference);
+        addSwitchMaps();
+        return run();
+    }
+
+private:
+    void addSwitchMaps()
+    {
+        if (!hasLabel("switched:"))
+            return;
+        const u32 jump = offsetOf("out:") - offsetOf("switched:");
+        auto integral = std::make_unique<VSwitchMapIntegral>();
+        integral->cases.emplace(0, jump);
+        auto text = std::make_unique<VSwitchMapString>();
+        text->cases.emplace(u"pooled", jump);
+        method->switchMaps.push_back(std::move(integral));
+        method->switchMaps.push_back(std::move(text));
+    }
+};
+
+TEST_P(LeavingFinally, PassesTheExceptionOnAsFromTheEndOfTheBlock)
+{
+    const Result result = runFinally("", "PUSH_U64 7; RETURN_64");
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.value, 7);
+}
+
+TEST_P(LeavingFinally, EntersTheHandlersOfTheEndWithTheLocalsWhereTheBlockIsLeft)
+{
+    // The catch block reads the attribute of a box, unless it is checked, since the local may hold the string.
+    const Result result =
+        runFinally("PUSH_STRING 0; STORE_LOCAL_REF 0; CLEAR_STACK; ", "LOAD_LOCAL_REF 0; CALL Box.size; RETURN_64");
+    EXPECT_EQ(result.status, STEP_FATAL);
+    EXPECT_THAT(result.output, HasSubstr("AN OBJECT OF CLASS 'String' IS USED AS 'Box'"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Verifier, LeavingFinally, testing::ValuesIn(finallyExits));
+
 } // namespace
 } // namespace velt::test
