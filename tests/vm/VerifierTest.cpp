@@ -249,6 +249,68 @@ TEST_F(Verifier, KeepsNoListOfReferencesForEachConversion)
     EXPECT_LT(method->routine->operandReferences.size(), 20 * pairs);
 }
 
+/// Code that reaches an array that it has just made through a copy of its reference too.
+struct Alias {
+    const char* how;
+    /// Leaves the array on the stack, and a copy of it in local 0.
+    const char* copy;
+};
+
+const Alias aliases[] = {
+    {"a local", "STORE_LOCAL_REF 0"},
+    {"a static attribute", "STORE_STATIC_REF Test.anyArray; LOAD_STATIC_REF Test.anyArray; STORE_LOCAL_REF 0; POP"},
+    {"an element", "PUSH_U32 1; NEW_ARRAY_INT Object; STORE_LOCAL_REF 8; POP; LOAD_LOCAL_REF 8; PUSH_U32 0; "
+                   "STORE_ELEMENT_INT; LOAD_LOCAL_REF 8; PUSH_U32 0; LOAD_ELEMENT_REF_INT; STORE_LOCAL_REF 0; POP"},
+    {"one of two paths", "LOAD_LOCAL_8 16; JUMP_IF_TRUE join:; STORE_LOCAL_REF 0; join: NOP"},
+};
+
+class ReachesAnArray : public AssemblyTest, public testing::WithParamInterface<Alias> {};
+
+TEST_P(ReachesAnArray, WhoseElementsAreThenNoLongerKnownToBeNull)
+{
+    // A string is stored through the copy, and the element is then taken from the array that was made.
+    assemble(std::string("PUSH_U32 1; NEW_ARRAY_INT Object; ") + GetParam().copy +
+             "; PUSH_STRING 0; LOAD_LOCAL_REF 0; PUSH_U32 0; STORE_ELEMENT_INT; POP; PUSH_U32 0; "
+             "LOAD_ELEMENT_REF_INT; CALL_STATIC Test.sizeOf; RETURN_64");
+    EXPECT_THAT(run().output, HasSubstr("AN OBJECT OF CLASS 'String' IS USED AS 'Box'")) << GetParam().how;
+}
+
+INSTANTIATE_TEST_SUITE_P(Verifier, ReachesAnArray, testing::ValuesIn(aliases));
+
+/// Code whose last instruction raises an exception of the class.
+struct Raise {
+    const char* code;
+    const char* exceptionClass;
+};
+
+// The instruction of a new array of arrays or of methods names only `Array` or `method`, so nothing but the newness of
+// the array says what its elements are.
+const Raise raisesOnNewElements[] = {
+    {"PUSH_U32 1; NEW_ARRAY_INT Array; PUSH_U32 0; LOAD_ELEMENT_REF_INT; PUSH_U32 0; here: LOAD_ELEMENT_REF_INT; "
+     "CALL_VIRTUAL 0; RETURN_64",
+     "ExceptionNullReference"},
+    {"PUSH_U32 1; NEW_ARRAY_INT method; PUSH_U32 0; LOAD_ELEMENT_INT; here: CALL_REF_STATIC; RETURN_64",
+     "ExceptionNullReference"},
+    {"PUSH_U32 1; NEW_ARRAY_INT Box; PUSH_U32 0; LOAD_ELEMENT_REF_INT; here: CALL_VIRTUAL 0; RETURN_64",
+     "ExceptionNullReference"},
+    // The index is checked all the same.
+    {"PUSH_U32 1; NEW_ARRAY_INT Array; PUSH_U32 1; here: LOAD_ELEMENT_REF_INT; PUSH_U32 0; LOAD_ELEMENT_REF_INT; "
+     "CALL_VIRTUAL 0; RETURN_64",
+     "ExceptionIndexOutOfRange"},
+};
+
+class Raises : public AssemblyTest, public testing::WithParamInterface<Raise> {};
+
+TEST_P(Raises, WhereTheElementOfANewArrayIsUsed)
+{
+    assemble(GetParam().code);
+    const std::string output = run().output;
+    EXPECT_THAT(output, HasSubstr(std::string("class name: ") + GetParam().exceptionClass + "\n")) << GetParam().code;
+    EXPECT_THAT(output, HasSubstr("At bytecode index: " + std::to_string(offsetOf("here:")) + "\n")) << GetParam().code;
+}
+
+INSTANTIATE_TEST_SUITE_P(Verifier, Raises, testing::ValuesIn(raisesOnNewElements));
+
 struct CatchClause {
     u32 frameIndex;
     u32 startShift;

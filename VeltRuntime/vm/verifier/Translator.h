@@ -166,6 +166,8 @@ private:
     void requireReference(std::size_t depth);
     void requireInstance(std::size_t depth, u32 classId);
     void requireArguments(const VMethodAbstract& callee);
+    /// For an operand that an instruction copies to another place and leaves on the stack.
+    void noteCopied(std::size_t depth);
     bool mayAccess(const VClassMember& member) const;
     void requireAccess(const VClassMember& member) const;
     VOperand self() const;
