@@ -173,6 +173,28 @@ TEST_F(EmittedCode, ObjectsAndArraysAreCreatedAndCast)
     });
 }
 
+TEST_F(EmittedCode, AClassKeepsItsRepresentationWhereAnAncestorIsExpected)
+{
+    expectListings({
+        // A class passed where an ancestor class is expected is not converted at all, nor is the result of a call.
+        {"Base f() { Base b = this; next = b; scaled(1).take(0, 0, null, b); return this; }",
+         "PUSH_SELF, STORE_LOCAL_REF 0; LOAD_LOCAL_REF 0, STORE_SELF_REF 9; PUSH_U64 0x3ff0000000000000, "
+         "CALL_SELF scaled(double), PUSH_U8 0, PUSH_U64 0, PUSH_U32 0, LOAD_LOCAL_REF 0, ADD_INTERFACE_OFFSET 2, "
+         "CALL take(byte long int (static)( int ) Sized); PUSH_SELF, RETURN_REF;"},
+        {"Base f(Base[] a) { a[0] = this; return a[0]; }",
+         "PUSH_SELF, LOAD_LOCAL_REF 0, PUSH_U32 0, STORE_ELEMENT_INT; LOAD_LOCAL_REF 0, PUSH_U32 0, "
+         "LOAD_ELEMENT_REF_INT, RETURN_REF;"},
+        {"Named f(Named(static)() g, Base b) { g(); b.(name)(); return g(); }",
+         "LOAD_LOCAL_32 8, CALL_REF_STATIC; LOAD_LOCAL_REF 0, PUSH_METHOD name(), CALL_REF; LOAD_LOCAL_32 8, "
+         "CALL_REF_STATIC, RETURN_REF;"},
+        // Nor is an element of a new array of arrays or of methods, whose elements are all still null.
+        {"void f() { new Base[1][][0][0].name(); (new int(static)(int)[1])[0](1); }",
+         "PUSH_U32 1, NEW_ARRAY_INT Array, PUSH_U32 0, LOAD_ELEMENT_REF_INT, PUSH_U32 0, LOAD_ELEMENT_REF_INT, "
+         "CALL_VIRTUAL 1; PUSH_U32 1, PUSH_U32 1, NEW_ARRAY_INT method, PUSH_U32 0, LOAD_ELEMENT_INT, "
+         "CALL_REF_STATIC;"},
+    });
+}
+
 TEST_F(EmittedCode, JumpsLandInTheirOwnStatement)
 {
     expectListings({

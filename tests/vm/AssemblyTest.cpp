@@ -24,6 +24,10 @@ constexpr std::string_view program = R"(
         public int twice() { return 2 * secret; }
         private static int hidden() { return 0; }
     }
+    class Crate : Box {
+        public Crate() : Box(9) {}
+        public int size() { return 11; }
+    }
     class Tin : ISized {
         public Tin() {}
         public int size() { return 7; }

@@ -1,6 +1,7 @@
 #include "AssemblyTest.h"
 
 #include "model/Execution.h"
+#include "model/VNamespace.h"
 #include "model/VSwitchMap.h"
 #include "vm/interpreter/Routine.h"
 
@@ -164,6 +165,17 @@ const SoundCode soundCodes[] = {
      "STORE_LOCAL_REF 0; JUMP join:; tin: NEW Tin.Tin; STORE_LOCAL_REF 0; join: CLEAR_STACK; LOAD_LOCAL_REF 0; "
      "CALL_STATIC Test.sizeOfSized; RETURN_64",
      7},
+    // A class used as its ancestor, which no cast shows, and with a cast, as older documents have it.
+    {"NEW Crate.Crate; STORE_LOCAL_REF 0; CLEAR_STACK; LOAD_LOCAL_REF 0; CALL_STATIC Test.sizeOf; RETURN_64", 11},
+    {"NEW Crate.Crate; CALL Box.twice; RETURN_64", 18},
+    {"NEW Crate.Crate; CAST_REF Box; CALL_VIRTUAL 1; RETURN_64", 11},
+    {"LOAD_LOCAL_8 16; JUMP_IF_TRUE box:; NEW Crate.Crate; STORE_LOCAL_REF 0; JUMP join:; box: PUSH_U32 5; "
+     "NEW Box.Box; STORE_LOCAL_REF 0; join: CLEAR_STACK; LOAD_LOCAL_REF 0; CALL_VIRTUAL 1; RETURN_64",
+     11},
+    // Where only one of the paths gives the class that is used, it is checked at the use.
+    {"LOAD_LOCAL_8 16; JUMP_IF_TRUE tin:; NEW Crate.Crate; STORE_LOCAL_REF 0; JUMP join:; tin: NEW Tin.Tin; "
+     "STORE_LOCAL_REF 0; join: CLEAR_STACK; LOAD_LOCAL_REF 0; CALL_STATIC Test.sizeOf; RETURN_64",
+     11},
     // Returns of another width, and of the current object.
     {"CALL_STATIC Test.four; RETURN_64", 9, u"run", u"four", "PUSH_U64 0x100000009; RETURN_64"},
     {"CALL_STATIC Test.four; RETURN_64", 0xff, u"run", u"four", "PUSH_U32 0x1ff; RETURN_8"},
@@ -189,6 +201,40 @@ TEST_P(Accepts, AndRunsAsDefined)
 INSTANTIATE_TEST_SUITE_P(Verifier, Accepts, testing::ValuesIn(soundCodes));
 
 using Verifier = AssemblyTest;
+
+TEST_F(Verifier, ChecksAClassThatOnlyOnePathGivesWhereItIsUsed)
+{
+    assemble("PUSH_U8 1; STORE_LOCAL_8 16; CLEAR_STACK; LOAD_LOCAL_8 16; JUMP_IF_TRUE tin:; NEW Crate.Crate; "
+             "STORE_LOCAL_REF 0; JUMP join:; tin: NEW Tin.Tin; STORE_LOCAL_REF 0; join: CLEAR_STACK; LOAD_LOCAL_REF 0; "
+             "CALL_STATIC Test.sizeOf; RETURN_64");
+    EXPECT_THAT(run().output, HasSubstr("VELT RUNTIME ERROR: AN OBJECT OF CLASS 'Tin' IS USED AS 'Box'"));
+}
+
+/// A local that is declared a `Box`, and is given an object that the code makes.
+class DeclaredLocal : public AssemblyTest {
+protected:
+    void assembleWith(const std::string& made)
+    {
+        assemble(made + "; here: STORE_LOCAL_REF 0; CLEAR_STACK; LOAD_LOCAL_REF 0; CALL_VIRTUAL 1; RETURN_64");
+        method->localTypes.push_back({0, makeType(findGlobalClass(u"Box")->classId())});
+    }
+};
+
+TEST_F(DeclaredLocal, TakesASubclassWithoutACast)
+{
+    assembleWith("NEW Crate.Crate");
+    const Result result = run();
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.value, 11);
+}
+
+TEST_F(DeclaredLocal, RefusesAClassOfAnotherLine)
+{
+    assembleWith("NEW Tin.Tin");
+    const std::string output = run().output;
+    EXPECT_THAT(output, HasSubstr("AN OBJECT OF CLASS 'Tin' IS USED AS 'Box'"));
+    EXPECT_THAT(output, HasSubstr("AT OFFSET " + std::to_string(offsetOf("here:")) + "\n"));
+}
 
 TEST_F(Verifier, FollowsTypesBackThroughAsManyLocalsAsThereAre)
 {
