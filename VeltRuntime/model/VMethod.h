@@ -124,6 +124,8 @@ public:
     {
         return takesMethodReferences_ ? findMisfitMethodArgument(args) : std::nullopt;
     }
+    /// Whether `misfitMethodArgument` has anything to check.
+    bool takesMethodReferences() const { return takesMethodReferences_; }
 
     /// The interpreter's handler of a call that reads the arguments straight from the caller's registers and runs the
     /// native inline, which the core library gives its natives; null for the general way.

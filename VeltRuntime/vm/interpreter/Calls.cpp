@@ -40,7 +40,9 @@ bool fitsSite(const VMethodAbstract& method, const VType& expected)
         place += registerSize;
     };
     if (!method->isStatic()) {
-        if (!site.hasReceiver || registers.get<Reference>(place).isNull())
+        // A native method is handed a null receiver, as by a direct call, and reports it itself.
+        const bool isNullAllowed = site.hasReceiver && asLibraryMethod(*method);
+        if (!site.hasReceiver || (registers.get<Reference>(place).isNull() && !isNullAllowed))
             return raiseNullReference(at, context, nullReceiver);
         conformNext(method->owner());
     } else if (site.hasReceiver) {
@@ -170,6 +172,9 @@ Handler nativeCallFor(const VMethodLibrary& method)
     const auto inPlace = [&]<class Result>(Result) -> Handler {
         return method.isStatic() ? callInPlace<Result, false> : callInPlace<Result, true>;
     };
+    // Only the general way checks the methods that are passed for their signatures.
+    if (method.takesMethodReferences())
+        return callNative;
     if (method.inPlaceHandler())
         return method.inPlaceHandler();
     if (method.owner().classId() >= coreClasses::count || !argumentsLieAsInRegisters(method))

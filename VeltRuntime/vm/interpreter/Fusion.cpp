@@ -93,12 +93,21 @@ Handler findPair(Steps<Firsts...>, Steps<Seconds...>, Handler first, Handler sec
     return column == seconds.end() ? first : pairs[row - firsts.begin()][column - seconds.begin()];
 }
 
+bool isFusionOn = true;
+
 } // namespace
 } // namespace handlers
+
+void setFusion(bool isOn)
+{
+    handlers::isFusionOn = isOn;
+}
 
 void fuseInstructions(std::span<Instruction> instructions)
 {
     using namespace handlers;
+    if (!isFusionOn)
+        return;
     using Following = decltype(Leading() + Closing());
     for (std::size_t i = 1; i < instructions.size(); ++i) {
         const Handler chain = chainedHandler(instructions[i - 1], instructions[i]);

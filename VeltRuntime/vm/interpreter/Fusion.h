@@ -13,4 +13,7 @@ namespace velt {
 /// Does nothing in a build without threaded dispatch.
 void fuseInstructions(std::span<Instruction> instructions);
 
+/// Tests turn fusion off to run the same code through the handlers that a fused one stands for. It is on by default.
+void setFusion(bool isOn);
+
 } // namespace velt

@@ -68,22 +68,27 @@ void Translator::requireReference(std::size_t depth)
     }
 }
 
-void Translator::requireInstance(std::size_t depth, u32 classId)
+Translator::InstanceFit Translator::fitAsInstance(const ValueType& actual, const VInterface& wanted) const
 {
-    requireReference(depth);
-    const ValueType actual = stack_->at(depth).type;
-    const VInterface& wanted = *VClassRegistry::at(classId).asInterface();
-    if (actual.isInstanceOf(wanted)) {
-        if (!wanted.asClass() && actual.kind != Kind::Null)
-            stack_->setType(depth, ValueType::object(classId));
-        return;
-    }
+    if (actual.isInstanceOf(wanted))
+        return InstanceFit::Proved;
     // An expected class is checked, since an array of another type may have given the object.
     const bool areClasses = actual.kind == Kind::Typed && actual.descriptor().asClass() && wanted.asClass();
     if (areClasses && !wanted.inheritsFrom(actual.classId) && !actual.isExpected)
         refuse(
             concatStrings(u"AN OBJECT OF CLASS '", actual.descriptor().name(), u"' IS USED AS '", wanted.name(), u"'"));
-    stack_->convert(depth, ValueType::object(classId), handlers::conform, bitsOf(&wanted));
+    return InstanceFit::Checked;
+}
+
+void Translator::requireInstance(std::size_t depth, u32 classId)
+{
+    requireReference(depth);
+    const ValueType actual = stack_->at(depth).type;
+    const VInterface& wanted = *VClassRegistry::at(classId).asInterface();
+    if (fitAsInstance(actual, wanted) == InstanceFit::Checked)
+        return stack_->convert(depth, ValueType::object(classId), handlers::conform, bitsOf(&wanted));
+    if (!wanted.asClass() && actual.kind != Kind::Null)
+        stack_->setType(depth, ValueType::object(classId));
 }
 
 void Translator::noteCopied(std::size_t depth)

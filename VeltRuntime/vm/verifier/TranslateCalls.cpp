@@ -45,16 +45,31 @@ void Translator::placeOperands(Receiver receiver, std::size_t argumentCount)
         stack_->moveHome(0, argumentCount);
 }
 
-/// Checks everything about a direct call, and places its operands.
-void Translator::prepareCall(const VMethodAbstract& callee, Receiver receiver)
+/// Decides whether a direct call is allowed, for the call and for any form that stands for it, which differ only in
+/// what they emit: it checks the static-ness, the arguments and the class of the receiver (the method operand has been
+/// checked for its access), and refuses what none may do. It gives whether the receiver is proved to be of the
+/// callee's class. Where it is not, a receiver on the stack has been given a check, but the current object gets one
+/// only from `placeCall`.
+bool Translator::admitCall(const VMethodAbstract& callee, Receiver receiver)
 {
     if (callee.isStatic() != (receiver == Receiver::None))
         refuse(callee.isStatic() ? u"THE METHOD IS STATIC" : u"THE METHOD IS NOT STATIC");
     if (callee.isConstructor() && (receiver != Receiver::Self || !method_.isConstructor()))
         refuse(u"A CONSTRUCTOR IS CALLED ON AN EXISTING OBJECT");
     requireArguments(callee);
+    const u32 owner = callee.owner().classId();
+    if (receiver == Receiver::Self)
+        return fitAsInstance(self().type, *VClassRegistry::at(owner).asInterface()) == InstanceFit::Proved;
+    if (receiver == Receiver::Object)
+        requireInstance(callee.parameters().size(), owner);
+    return true;
+}
+
+/// Places the operands of an admitted call, with the check of the current object that it may need.
+void Translator::placeCall(const VMethodAbstract& callee, Receiver receiver)
+{
     placeOperands(receiver, callee.parameters().size());
-    if (receiver != Receiver::None)
+    if (receiver == Receiver::Self)
         requireInstance(callee.parameters().size(), callee.owner().classId());
 }
 
@@ -118,9 +133,9 @@ void Translator::callMethod(Receiver receiver)
     // An instance method calls an inherited static method as it would call one of its own.
     if (receiver == Receiver::Self && callee.isStatic())
         receiver = Receiver::None;
-    if (inlineTrivialCall(callee, receiver))
+    if (admitCall(callee, receiver) && inlineTrivialCall(callee, receiver))
         return;
-    prepareCall(callee, receiver);
+    placeCall(callee, receiver);
 
     const std::size_t count = operandCount(callee.parameters().size(), receiver);
     if (receiver == Receiver::None)
@@ -134,7 +149,8 @@ void Translator::callNative(Receiver receiver, VMethodImplementation kind)
 {
     const VMethodAbstract& callee = methodOperand();
     requireKind(callee, kind);
-    prepareCall(callee, receiver);
+    admitCall(callee, receiver);
+    placeCall(callee, receiver);
 
     const std::size_t count = operandCount(callee.parameters().size(), receiver);
     const bool copiesArray =
@@ -208,14 +224,18 @@ void Translator::callVirtual(Receiver receiver)
     }
 
     const u32 slot = isOnSelf ? operand : packed.slot;
-    const VMethodAbstract& callee = virtualMethod(isOnSelf ? self().type : stack_->at(packed.argumentCount).type, slot);
+    const ValueType receiverType = isOnSelf ? self().type : stack_->at(packed.argumentCount).type;
+    const VMethodAbstract& callee = virtualMethod(receiverType, slot);
     if (!isOnSelf)
         requireParameterCount(callee, packed.argumentCount);
     noteDecision(&callee.type());
-    if (runsOnlyItself(callee, isOnSelf ? self().type : stack_->at(packed.argumentCount).type, slot) &&
+    requireArguments(callee);
+    // The access stands for the callee alone, and so needs the receiver proved to be of the callee's class.
+    if (runsOnlyItself(callee, receiverType, slot) &&
+        fitAsInstance(receiverType, *VClassRegistry::at(callee.owner().classId()).asInterface()) ==
+            InstanceFit::Proved &&
         inlineTrivialCall(callee, receiver))
         return;
-    requireArguments(callee);
     placeOperands(receiver, callee.parameters().size());
     emitCall(handlers::callVirtual, slot, callee.parameters().size() + 1);
     finishCall(callee.parameters().size() + 1, callee.type());

@@ -123,19 +123,15 @@ bool Translator::runsOnlyItself(const VMethodAbstract& callee, const ValueType& 
     return entry->second;
 }
 
-/// Checks and refuses what `prepareCall` would, and in the same order, but leaves the operands where they are.
+/// Emits the access in place of a call that has been admitted with its receiver proved to be of the callee's class, and
+/// leaves the operands where they are. It checks nothing, so that it can't check less than the call.
 bool Translator::inlineTrivialCall(const VMethodAbstract& callee, Receiver receiver)
 {
-    if (receiver == Receiver::None || callee.isStatic() || callee.isConstructor())
-        return false;
-    const TrivialBody* body = trivialBodyOf(callee);
+    const TrivialBody* body = receiver != Receiver::None ? trivialBodyOf(callee) : nullptr;
     if (!body)
         return false;
-    requireArguments(callee);
     const bool isOnSelf = receiver == Receiver::Self;
     const std::size_t count = callee.parameters().size() + (isOnSelf ? 0 : 1);
-    if (!isOnSelf)
-        requireInstance(count - 1, callee.owner().classId());
     const Register object = isOnSelf ? static_cast<Register>(self().value) : stack_->registerOf(count - 1);
 
     switch (body->kind) {

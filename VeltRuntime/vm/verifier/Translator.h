@@ -165,6 +165,10 @@ private:
     void requireMethod(std::size_t depth);
     void requireReference(std::size_t depth);
     void requireInstance(std::size_t depth, u32 classId);
+    /// Whether a reference of the type is proved to be an instance, or must be checked where it is used. It refuses
+    /// one that can never be.
+    enum class InstanceFit : u8 { Proved, Checked };
+    InstanceFit fitAsInstance(const ValueType& actual, const VInterface& wanted) const;
     void requireArguments(const VMethodAbstract& callee);
     /// For an operand that an instruction copies to another place and leaves on the stack.
     void noteCopied(std::size_t depth);
@@ -193,7 +197,8 @@ private:
     // TranslateCalls.cpp
     void placeOperands(Receiver receiver, std::size_t argumentCount);
     void placeNewObject(const VMethodAbstract& constructor, VMethodImplementation kind);
-    void prepareCall(const VMethodAbstract& callee, Receiver receiver);
+    bool admitCall(const VMethodAbstract& callee, Receiver receiver);
+    void placeCall(const VMethodAbstract& callee, Receiver receiver);
     void emitCall(Handler handler, u64 operand, std::size_t count);
     void emitNativeCall(const VMethodAbstract& callee, std::size_t count);
     void finishCall(std::size_t count, const VType& resultType);

@@ -1,0 +1,273 @@
+// The forms that stand for a slower one: each must check all that the form it stands for checks, and fail as it does.
+// Each case runs hostile code through the fast form and through the plain one, and expects the same outcome.
+#include "AssemblyTest.h"
+
+#include "vm/Program.h"
+#include "vm/interpreter/Calls.h"
+#include "vm/interpreter/Fusion.h"
+
+#include <gmock/gmock.h>
+
+#include <regex>
+
+namespace velt::test {
+namespace {
+
+using testing::HasSubstr;
+
+/// Beside the classes of every assembly test. `value` lies at offset 15, where `Test.box` does. Each trivial method
+/// has a twin that does the same but is no access, and so stays a call.
+constexpr std::string_view classes = R"(
+    class Foo {
+        byte one; short two; int four; long eight;
+        public int value;
+        public Foo() {}
+        public int get() { return value; }
+        public int getPlainly() { return value * 1; }
+        public void set(int v) { value = v; }
+        public void setPlainly(int v) { value = v * 1; }
+        public void nothing() {}
+        public void nothingPlainly() { int unused = value; }
+        public int constant() { return 7; }
+        public int constantPlainly() { return value * 0 + 7; }
+    }
+    class Below : Test {
+        public long extra;
+        public long getExtra() { return extra; }
+        public long getExtraPlainly() { return extra * 1; }
+    })";
+
+class FastForms : public AssemblyTest {
+protected:
+    FastForms() { EXPECT_TRUE(compile(classes)); }
+
+    ~FastForms() override { setFusion(true); }
+
+    /// Runs the code as the body of `Test.onSelf`, which `Test.run` calls on a new `Test`. Every method is translated
+    /// anew, since a translation may depend on another.
+    Result runOnSelf(const std::string& code)
+    {
+        forgetTranslations();
+        assemble(code, u"onSelf");
+        return run();
+    }
+
+    /// Runs the code as the body of `Test.run`, and keeps the handlers of its translation.
+    Result runAsRun(const std::string& code, bool isFused)
+    {
+        setFusion(isFused);
+        forgetTranslations();
+        assemble(code);
+        Result result = run();
+        handlers.clear();
+        if (method->routine) {
+            for (const Instruction& instruction : method->routine->instructions)
+                handlers.push_back(instruction.handler);
+        }
+        return result;
+    }
+
+    std::vector<Handler> handlers;
+
+private:
+    static void forgetTranslations()
+    {
+        for (const auto& descriptor : VClassRegistry::classTable()) {
+            for (const auto& each : descriptor->methods())
+                each->routine = nullptr;
+        }
+        releaseProgram();
+    }
+};
+
+/// `CALLEE` in the code stands for the fast form's method, or for its plain twin's.
+struct TrivialCall {
+    const char* code;
+    const char* callee;
+    /// What the refusal or the runtime error says; empty where the code is sound.
+    const char* failure;
+    i64 value = 0;
+};
+
+std::string withCallee(const char* code, const std::string& callee)
+{
+    return std::regex_replace(code, std::regex("CALLEE"), callee);
+}
+
+const TrivialCall trivialCalls[] = {
+    // On the current object, which is of an unrelated class. Test.box lies where Foo.value does, so the access in place
+    // of the call would read or write half of its reference.
+    {"PUSH_U32 3; NEW Box.Box; STORE_SELF_REF 15; CLEAR_STACK; CALL_SELF Foo.CALLEE; RETURN_64", "get",
+     "AN OBJECT OF CLASS 'Test' IS USED AS 'Foo'"},
+    {"PUSH_U32 3; NEW Box.Box; STORE_SELF_REF 15; CLEAR_STACK; PUSH_U32 5; CALL_SELF Foo.CALLEE; LOAD_SELF_REF 15; "
+     "CALL_VIRTUAL 1; RETURN_64",
+     "set", "AN OBJECT OF CLASS 'Test' IS USED AS 'Foo'"},
+    {"CALL_SELF Foo.CALLEE; PUSH_U64 1; RETURN_64", "nothing", "AN OBJECT OF CLASS 'Test' IS USED AS 'Foo'"},
+    {"CALL_SELF Foo.CALLEE; RETURN_64", "constant", "AN OBJECT OF CLASS 'Test' IS USED AS 'Foo'"},
+    // On another object of an unrelated class.
+    {"PUSH_SELF; CALL Foo.CALLEE; RETURN_64", "get", "AN OBJECT OF CLASS 'Test' IS USED AS 'Foo'"},
+    {"PUSH_SELF; PUSH_U32 5; CALL Foo.CALLEE; PUSH_U64 1; RETURN_64", "set",
+     "AN OBJECT OF CLASS 'Test' IS USED AS 'Foo'"},
+    {"PUSH_STRING 0; CALL Foo.CALLEE; RETURN_64", "constant", "AN OBJECT OF CLASS 'String' IS USED AS 'Foo'"},
+    // A method of a class below that of the current object, which the object is not of: the call checks it where it
+    // runs, and so must the access, which would read beyond the object.
+    {"CALL_SELF Below.CALLEE; RETURN_64", "getExtra", "'Test' IS USED AS 'Below'"},
+    // Null receivers, which the call raises for before it enters the callee.
+    {"PUSH_NULL; CALL Foo.CALLEE; RETURN_64", "get", "class name: ExceptionNullReference"},
+    {"PUSH_NULL; PUSH_U32 5; CALL Foo.CALLEE; PUSH_U64 1; RETURN_64", "set", "class name: ExceptionNullReference"},
+    {"PUSH_NULL; CALL Foo.CALLEE; PUSH_U64 1; RETURN_64", "nothing", "class name: ExceptionNullReference"},
+    {"PUSH_NULL; CALL Foo.CALLEE; RETURN_64", "constant", "class name: ExceptionNullReference"},
+    // Arguments that don't fit.
+    {"NEW Foo.Foo; PUSH_STRING 0; CALL Foo.CALLEE; PUSH_U64 1; RETURN_64", "set", "A REFERENCE IS USED AS A NUMBER"},
+    {"PUSH_U32 5; CALL Foo.CALLEE; PUSH_U64 1; RETURN_64", "set", "UNDERFLOW"},
+    // Sound calls, for the same outcome.
+    {"NEW Foo.Foo; STORE_LOCAL_REF 0; PUSH_U32 9; CALL Foo.CALLEE; LOAD_LOCAL_REF 0; CALL Foo.get; RETURN_64", "set",
+     "", 9},
+    {"NEW Foo.Foo; CALL Foo.CALLEE; RETURN_64", "constant", "", 7},
+};
+
+class TrivialCalls : public FastForms, public testing::WithParamInterface<TrivialCall> {};
+
+TEST_P(TrivialCalls, CheckAllThatTheCallChecks)
+{
+    const TrivialCall& call = GetParam();
+    const Result fast = runOnSelf(withCallee(call.code, call.callee));
+    const Result plain = runOnSelf(withCallee(call.code, std::string(call.callee) + "Plainly"));
+    SCOPED_TRACE(withCallee(call.code, call.callee));
+    EXPECT_EQ(fast.output, plain.output);
+    EXPECT_EQ(fast.status, plain.status);
+    EXPECT_EQ(fast.value, plain.value);
+    if (*call.failure)
+        EXPECT_THAT(fast.output, HasSubstr(call.failure));
+    else
+        EXPECT_EQ(fast.output, "");
+    EXPECT_EQ(fast.value, call.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(FastForms, TrivialCalls, testing::ValuesIn(trivialCalls));
+
+TEST_F(FastForms, StandForTheTrivialMethodsAloneAndNotForTheirTwins)
+{
+    const auto callsIn = [](const Routine& routine) {
+        return std::ranges::count(routine.instructions, handlers::callMethod, &Instruction::handler);
+    };
+    for (const auto& [callee, code] : {std::pair{"get", "NEW Foo.Foo; CALL Foo.CALLEE; RETURN_64"},
+                                       {"set", "NEW Foo.Foo; PUSH_U32 1; CALL Foo.CALLEE; PUSH_U64 0; RETURN_64"},
+                                       {"nothing", "NEW Foo.Foo; CALL Foo.CALLEE; PUSH_U64 0; RETURN_64"},
+                                       {"constant", "NEW Foo.Foo; CALL Foo.CALLEE; RETURN_64"}}) {
+        SCOPED_TRACE(callee);
+        // The constructor is called either way.
+        ASSERT_EQ(runOnSelf(withCallee(code, callee)).output, "");
+        const auto fastCalls = callsIn(*method->routine);
+        ASSERT_EQ(runOnSelf(withCallee(code, callee + std::string("Plainly"))).output, "");
+        EXPECT_EQ(callsIn(*method->routine), fastCalls + 1);
+    }
+}
+
+struct Hostile {
+    const char* code;
+    /// What the outcome says.
+    const char* failure;
+};
+
+/// Each has a pair of steps that one handler does, and makes the first or the second fail.
+const Hostile fusedPairs[] = {
+    // Attributes of a null object, aligned or not, followed by arithmetic.
+    {"PUSH_NULL; LOAD_ATTR Test.four; PUSH_U32 1; ADD_INT; RETURN_64", "ExceptionNullReference"},
+    {"PUSH_NULL; LOAD_ATTR Test.eight; PUSH_U64 1; ADD_LONG; RETURN_64", "ExceptionNullReference"},
+    {"PUSH_NULL; LOAD_ATTR Test.box; LOAD_ATTR Box.next; IS_NULL; RETURN_64", "ExceptionNullReference"},
+    {"PUSH_U32 5; PUSH_NULL; STORE_ATTR Test.four; PUSH_U32 1; ADD_INT; RETURN_64", "ExceptionNullReference"},
+    {"PUSH_NULL; PUSH_NULL; STORE_ATTR Test.box; POP; PUSH_U64 1; PUSH_U64 2; ADD_LONG; RETURN_64",
+     "ExceptionNullReference"},
+    {"PUSH_U32 1; NEW Box.Box; PUSH_NULL; STORE_ATTR Box.next; PUSH_NULL; LOAD_ATTR Box.next; IS_NULL; RETURN_64",
+     "ExceptionNullReference"},
+    // The same through the access that stands for a getter.
+    {"PUSH_NULL; CALL Box.size; PUSH_U32 1; ADD_INT; RETURN_64", "ExceptionNullReference"},
+    // Elements of a null array, or outside the array, followed by arithmetic.
+    {"PUSH_NULL; PUSH_U32 0; LOAD_ELEMENT_INT; PUSH_U32 1; ADD_INT; RETURN_64", "ExceptionNullReference"},
+    {"PUSH_U32 2; NEW_ARRAY_INT int; PUSH_U32 2; LOAD_ELEMENT_INT; PUSH_U32 1; ADD_INT; RETURN_64",
+     "ExceptionIndexOutOfRange"},
+    {"PUSH_U32 2; NEW_ARRAY_INT long; PUSH_U32 -1; LOAD_ELEMENT_INT; PUSH_U64 1; ADD_LONG; RETURN_64",
+     "ExceptionIndexOutOfRange"},
+    {"PUSH_U32 7; PUSH_U32 2; NEW_ARRAY_INT int; PUSH_U32 2; STORE_ELEMENT_INT; PUSH_U32 1; ADD_INT; RETURN_64",
+     "ExceptionIndexOutOfRange"},
+    // Division by zero in the first of two steps of double arithmetic, or in the second, which takes the first one's
+    // result on its left or its right.
+    {"PUSH_U64 1.0; LOAD_LOCAL_64 16; DIV_DOUBLE; PUSH_U64 2.0; MUL_DOUBLE; CAST 0x95; RETURN_64",
+     "ExceptionDivideByZero"},
+    {"PUSH_U64 1.0; PUSH_U64 3.0; ADD_DOUBLE; LOAD_LOCAL_64 16; DIV_DOUBLE; CAST 0x95; RETURN_64",
+     "ExceptionDivideByZero"},
+    {"PUSH_U64 1.0; PUSH_U64 1.0; LOAD_LOCAL_64 16; MUL_DOUBLE; DIV_DOUBLE; CAST 0x95; RETURN_64",
+     "ExceptionDivideByZero"},
+    {"LOAD_LOCAL_64 16; PUSH_U64 1.0; DIV_DOUBLE; DUP_64; MUL_DOUBLE; CAST 0x95; RETURN_64", ""},
+    // Integers divided by zero.
+    {"LOAD_LOCAL_32 16; PUSH_U32 0; REM_INT; PUSH_U32 1; ADD_INT; RETURN_64", "ExceptionDivideByZero"},
+};
+
+class FusedPairs : public FastForms, public testing::WithParamInterface<Hostile> {};
+
+TEST_P(FusedPairs, FailAsTheirStepsDo)
+{
+    const Hostile& hostile = GetParam();
+    const Result fused = runAsRun(hostile.code, true);
+    const std::vector<Handler> fusedHandlers = handlers;
+    const Result plain = runAsRun(hostile.code, false);
+    SCOPED_TRACE(hostile.code);
+    EXPECT_EQ(fused.output, plain.output);
+    EXPECT_EQ(fused.status, plain.status);
+    EXPECT_EQ(fused.value, plain.value);
+    EXPECT_THAT(fused.output, HasSubstr(hostile.failure));
+#ifdef VELT_THREADED_DISPATCH
+    // Else the case would show nothing.
+    EXPECT_NE(fusedHandlers, handlers) << "nothing was fused";
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(FastForms, FusedPairs, testing::ValuesIn(fusedPairs));
+
+/// A native of `Velt.Lang` called by name runs in place; through a method reference it goes the general way. `CALL`
+/// stands for the one or the other: the code has the receiver, if any, and the arguments on the stack.
+const Hostile nativeCalls[] = {
+    {"PUSH_NULL; CALL Object.copy; POP; PUSH_U64 1; RETURN_64", "NULL ARGUMENT"},
+    {"PUSH_NULL; CALL Object.toString; IS_NULL; RETURN_64", ""},
+    {"PUSH_NULL; CALL Array.getMemorySize; RETURN_64", "NULL ARGUMENT"},
+    {"PUSH_NULL; CALL Exception.getInfo; POP; PUSH_U64 1; RETURN_64", "NULL ARGUMENT"},
+    {"PUSH_NULL; CALL Integer.toString; POP; PUSH_U64 1; RETURN_64", "NULL ARGUMENT"},
+    {"PUSH_NULL; PUSH_STRING 0; CALL String.operator==; RETURN_64", "NULL ARGUMENT"},
+    {"PUSH_STRING 0; PUSH_NULL; CALL String.operator+; POP; PUSH_U64 1; RETURN_64", "NULL ARGUMENT"},
+    {"PUSH_STRING 0; PUSH_NULL; CALL String.operator+#1; POP; PUSH_U64 1; RETURN_64", "NULL ARGUMENT"},
+    {"PUSH_U32 1; NEW_NATIVE Integer.Integer; PUSH_NULL; CALL Integer.operator+; POP; PUSH_U64 1; RETURN_64",
+     "NULL ARGUMENT"},
+};
+
+std::string nativeCall(const char* code, bool isInPlace)
+{
+    std::smatch callee;
+    const std::string text = code;
+    std::regex_search(text, callee, std::regex("CALL (\\S+);"));
+    const std::string call =
+        isInPlace ? "CALL_NATIVE " + callee[1].str() : "PUSH_METHOD " + callee[1].str() + "; CALL_REF";
+    return callee.prefix().str() + call + ";" + callee.suffix().str();
+}
+
+class NativesInPlace : public FastForms, public testing::WithParamInterface<Hostile> {};
+
+TEST_P(NativesInPlace, FailAsTheGeneralWayDoes)
+{
+    const Hostile& hostile = GetParam();
+    const Result inPlace = runAsRun(nativeCall(hostile.code, true), true);
+    const Result general = runAsRun(nativeCall(hostile.code, false), true);
+    SCOPED_TRACE(nativeCall(hostile.code, true));
+    EXPECT_EQ(inPlace.output, general.output);
+    EXPECT_EQ(inPlace.status, general.status);
+    EXPECT_EQ(inPlace.value, general.value);
+    if (*hostile.failure)
+        EXPECT_THAT(inPlace.output, HasSubstr(hostile.failure));
+    else
+        EXPECT_EQ(inPlace.output, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(FastForms, NativesInPlace, testing::ValuesIn(nativeCalls));
+
+} // namespace
+} // namespace velt::test
