@@ -26,7 +26,9 @@ constexpr std::string_view surroundings = R"(
         public Base scaled(double factor) { return this; }
         public void take(byte small, long large, int(static)(int) reference, Sized sized) {}
         public static int twice(int value) { return value + value; }
-    })";
+    }
+    class Maker { public virtual Named make() { return null; } }
+    class BaseMaker : Maker { public Base make() { return null; } })";
 
 struct Case {
     /// The method `f` of a class derived from `Base`.
@@ -193,6 +195,27 @@ TEST_F(EmittedCode, AClassKeepsItsRepresentationWhereAnAncestorIsExpected)
          "CALL_VIRTUAL 1; PUSH_U32 1, PUSH_U32 1, NEW_ARRAY_INT method, PUSH_U32 0, LOAD_ELEMENT_INT, "
          "CALL_REF_STATIC;"},
     });
+}
+
+TEST_F(EmittedCode, OnlyTheDeclaredClassOfALocalTellsTwoCallsApart)
+{
+    // The first calls `name`, the second `toString`: the result is used as the interface that the ancestor's method
+    // returns, or as the class that the override returns, and the next call takes its slot from that one's v-table.
+    const VMethodBytecode* asAncestor = compiled("void f(BaseMaker m) { Maker n = m; Named r = n.make(); r.name(); }");
+    const VMethodBytecode* asItself =
+        compiled("void f(BaseMaker m) { BaseMaker n = m; Base r = n.make(); r.toString(); }");
+    ASSERT_TRUE(asAncestor && asItself);
+    EXPECT_EQ(listingOf(*asAncestor), "LOAD_LOCAL_REF 0, STORE_LOCAL_REF 8; LOAD_LOCAL_REF 8, CALL_VIRTUAL 1, "
+                                      "STORE_LOCAL_REF 16; LOAD_LOCAL_REF 16, CALL_VIRTUAL 0;");
+    EXPECT_EQ(listingOf(*asItself), listingOf(*asAncestor));
+    const auto declared = [](const VMethodBytecode& method) {
+        std::vector<std::string> types;
+        for (const LocalType& local : method.localTypes)
+            types.push_back(toUtf8(local.type->toString()));
+        return types;
+    };
+    EXPECT_EQ(declared(*asAncestor), (std::vector<std::string>{"Maker", "Named"}));
+    EXPECT_EQ(declared(*asItself), (std::vector<std::string>{"BaseMaker", "Base"}));
 }
 
 TEST_F(EmittedCode, JumpsLandInTheirOwnStatement)
