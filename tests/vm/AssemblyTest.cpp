@@ -47,6 +47,7 @@ constexpr std::string_view program = R"(
         static int minus(int left, int right) { return left - right; }
         static int sizeOf(Box box) { return box.size(); }
         static int sizeOfSized(ISized sized) { return sized.size(); }
+        static Box boxed() { return new Box(4); }
     })";
 
 VBaseClass& classNamed(const std::string& name)

@@ -172,6 +172,11 @@ const SoundCode soundCodes[] = {
     {"LOAD_LOCAL_8 16; JUMP_IF_TRUE box:; NEW Crate.Crate; STORE_LOCAL_REF 0; JUMP join:; box: PUSH_U32 5; "
      "NEW Box.Box; STORE_LOCAL_REF 0; join: CLEAR_STACK; LOAD_LOCAL_REF 0; CALL_VIRTUAL 1; RETURN_64",
      11},
+    // The result of a call through a method reference is what the method returns: a class, which is given the offset of
+    // an interface where one is used, and which may be cast to it, as older documents do.
+    {"PUSH_METHOD Test.boxed; CALL_REF_STATIC; CALL_VIRTUAL 1; RETURN_64", 4},
+    {"PUSH_METHOD Test.boxed; CALL_REF_STATIC; CALL_STATIC Test.sizeOfSized; RETURN_64", 4},
+    {"PUSH_METHOD Test.boxed; CALL_REF_STATIC; CAST_REF ISized; CALL_VIRTUAL 0; RETURN_64", 4},
     // Where only one of the paths gives the class that is used, it is checked at the use.
     {"LOAD_LOCAL_8 16; JUMP_IF_TRUE tin:; NEW Crate.Crate; STORE_LOCAL_REF 0; JUMP join:; tin: NEW Tin.Tin; "
      "STORE_LOCAL_REF 0; join: CLEAR_STACK; LOAD_LOCAL_REF 0; CALL_STATIC Test.sizeOf; RETURN_64",
