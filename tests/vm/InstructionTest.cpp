@@ -292,7 +292,8 @@ const Mishap mishaps[] = {
     {"NOP; PUSH_NULL; CALL_VIRTUAL 0", STEP_EXCEPTION, "At bytecode index: 2\n"},
     {"PUSH_NULL; CALL_STATIC Test.sizeOf", STEP_EXCEPTION,
      "Stack trace as follows:\nprivate static int sizeOf( Box box )\r\npublic static long run( )\r\n\n"},
-    {"PUSH_NULL; THROW", STEP_EXCEPTION, "ExceptionNullReference"},
+    // Null is no exception, and what it is no handler sees.
+    {"PUSH_NULL; THROW", STEP_FATAL, "INVALID EXCEPTION OBJECT TYPE ENCOUNTERED"},
     {"PUSH_U32 0; CALL_REF_STATIC", STEP_EXCEPTION, "ExceptionNullReference"},
     {"PUSH_METHOD Box.twice; CALL_REF_STATIC", STEP_EXCEPTION, "ExceptionNullReference"},
     {"PUSH_U32 1; NEW_ARRAY_INT int; PUSH_U32 -1; LOAD_ELEMENT_UINT", STEP_EXCEPTION, "ExceptionIndexOutOfRange"},

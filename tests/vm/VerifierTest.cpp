@@ -372,7 +372,7 @@ class Catches : public AssemblyTest, public testing::WithParamInterface<CatchCla
 
 TEST_P(Catches, OnlyIntoAReferenceOfItsFrame)
 {
-    assemble("PUSH_NULL; throw: THROW; catch: PUSH_U64 7; RETURN_64");
+    assemble("PUSH_NULL; throw: LOAD_ATTR Box.next; catch: PUSH_U64 7; RETURN_64");
     VExHandlerMap& map = *method->handlerMaps.emplace_back(std::make_unique<VExHandlerMap>());
     map.tryBlock.endIndex = offsetOf("throw:");
     VExHandlerMapBlockCatch& block = map.catchBlocks.emplace_back();
@@ -390,9 +390,10 @@ TEST_F(Verifier, EntersACatchBlockWithTheLocalsOfEveryInstructionThatItGuards)
     // Only where a string may be in the local is the call refused.
     for (const auto& [stored, isRefused] :
          {std::pair{"PUSH_STRING 0", true}, std::pair{"PUSH_U32 2; NEW Box.Box", false}}) {
-        assemble("PUSH_U32 1; NEW Box.Box; STORE_LOCAL_REF 0; CLEAR_STACK; try: " + std::string(stored) +
-                 "; STORE_LOCAL_REF 0; CLEAR_STACK; PUSH_NULL; throw: THROW; catch: LOAD_LOCAL_REF 0; here: "
-                 "CALL_VIRTUAL 1; RETURN_64");
+        assemble(
+            "PUSH_U32 1; NEW Box.Box; STORE_LOCAL_REF 0; CLEAR_STACK; try: " + std::string(stored) +
+            "; STORE_LOCAL_REF 0; CLEAR_STACK; PUSH_NULL; throw: LOAD_ATTR Box.next; catch: LOAD_LOCAL_REF 0; here: "
+            "CALL_VIRTUAL 1; RETURN_64");
         method->handlerMaps.clear();
         VExHandlerMap& map = *method->handlerMaps.emplace_back(std::make_unique<VExHandlerMap>());
         map.tryBlock.startIndex = offsetOf("try:");
@@ -413,6 +414,139 @@ INSTANTIATE_TEST_SUITE_P(Verifier, Catches,
                          testing::Values(CatchClause{8, 0, ""}, CatchClause{16, 0, "CANNOT HOLD THE EXCEPTION"},
                                          CatchClause{4096, 0, "OUTSIDE THE FRAME"},
                                          CatchClause{8, 1, "NOT THE START OF AN INSTRUCTION"}));
+
+/// A try statement with one catch block and a finally block, of which one thing is wrong.
+struct HandlerFault {
+    const char* reason;
+    /// The offset that the refusal names: a label, and how far past it.
+    const char* label;
+    u32 shift = 0;
+    u32 tryShift = 0;
+    bool tryEndsOutside = false;
+    u32 catchShift = 0;
+    bool catchEndsOutside = false;
+    u32 frameIndex = sizeof(Reference);
+    u32 classId = coreClasses::Exception;
+    u32 finallyShift = 0;
+    const char* finallyEnd = "end:";
+    u32 endShift = 0;
+};
+
+const HandlerFault handlerFaults[] = {
+    {.reason = "NOT THE START OF AN INSTRUCTION", .label = "start:", .shift = 1, .tryShift = 1},
+    {.reason = "THE BLOCK ENDS OUTSIDE THE CODE", .label = "start:", .tryEndsOutside = true},
+    {.reason = "NOT THE START OF AN INSTRUCTION", .label = "catch:", .shift = 1, .catchShift = 1},
+    {.reason = "THE BLOCK ENDS OUTSIDE THE CODE", .label = "catch:", .catchEndsOutside = true},
+    {.reason = "A LOCAL LIES OUTSIDE THE FRAME", .label = "catch:", .frameIndex = 4096},
+    {.reason = "A LOCAL OVERLAPS ANOTHER", .label = "catch:", .frameIndex = 4},
+    {.reason = "THE CATCH VARIABLE CANNOT HOLD THE EXCEPTION", .label = "catch:", .frameIndex = 16},
+    {.reason = "THE OPERAND NAMES NO CLASS", .label = "catch:", .classId = 9999},
+    {.reason = "THE CATCH VARIABLE CANNOT HOLD THE EXCEPTION", .label = "catch:", .classId = coreClasses::intId},
+    {.reason = "NOT THE START OF AN INSTRUCTION", .label = "finally:", .shift = 1, .finallyShift = 1},
+    {.reason = "NOT THE START OF AN INSTRUCTION",
+     .label = "finally:",
+     .shift = 1,
+     .finallyEnd = "finally:",
+     .endShift = 1},
+    {.reason = "THE FINALLY BLOCK HAS NO END OF ITS OWN", .label = "finally:", .finallyEnd = "finally:"},
+};
+
+class RefusesHandler : public AssemblyTest, public testing::WithParamInterface<HandlerFault> {};
+
+TEST_P(RefusesHandler, NamingTheOffsetAtFault)
+{
+    const HandlerFault& fault = GetParam();
+    assemble("start: PUSH_U64 0; POP; PUSH_NULL; raise: LOAD_ATTR Box.next; catch: PUSH_U64 7; RETURN_64; finally: "
+             "PUSH_U64 8; end: END_FINALLY; PUSH_U64 9; RETURN_64");
+    const u32 beyond = static_cast<u32>(method->code().size());
+    VExHandlerMap& map = *method->handlerMaps.emplace_back(std::make_unique<VExHandlerMap>());
+    map.tryBlock.startIndex = offsetOf("start:") + fault.tryShift;
+    map.tryBlock.endIndex = fault.tryEndsOutside ? beyond : offsetOf("raise:");
+    VExHandlerMapBlockCatch& block = map.catchBlocks.emplace_back();
+    block.startIndex = offsetOf("catch:") + fault.catchShift;
+    block.endIndex = fault.catchEndsOutside ? beyond : offsetOf("finally:") - 1;
+    block.argClassId = fault.classId;
+    block.argFrameIndex = fault.frameIndex;
+    map.finallyBlock = std::make_unique<VExHandlerMapBlockFinally>();
+    map.finallyBlock->startIndex = offsetOf("finally:") + fault.finallyShift;
+    map.finallyBlock->endIndex = offsetOf(fault.finallyEnd) + fault.endShift;
+
+    const std::string output = run().output;
+    EXPECT_THAT(output, HasSubstr(std::string(fault.reason) + "\n"));
+    EXPECT_THAT(output, HasSubstr("AT OFFSET " + std::to_string(offsetOf(fault.label) + fault.shift) + "\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Verifier, RefusesHandler, testing::ValuesIn(handlerFaults));
+
+/// A way out of a finally block, to `out:`. Local 16 holds zero, and the string switch finds the pooled text.
+const char* const finallyExits[] = {
+    "JUMP out:",
+    "LEAVE out:",
+    "PUSH_U64 1; RETURN_64",
+    "LOAD_LOCAL_8 16; JUMP_IF_FALSE out:; JUMP out:",
+    "LOAD_LOCAL_8 16; NOT_BOOL; JUMP_IF_TRUE out:; JUMP out:",
+    "LOAD_LOCAL_32 16; SWITCH_INTEGRAL 0; switched: JUMP out:",
+    "PUSH_STRING 0; SWITCH_STRING 1; switched: JUMP out:",
+};
+
+class LeavingFinally : public AssemblyTest, public testing::WithParamInterface<const char*> {
+protected:
+    /// The finally block runs for the exception raised at `raise:`, and `stored` comes before its way out. Beside the
+    /// statement, a try block holds nothing but the END_FINALLY, and its catch block runs `caught`. `out:` gives 1.
+    Result runFinally(const std::string& stored, const std::string& caught)
+    {
+        assemble("PUSH_U32 1; NEW Box.Box; STORE_LOCAL_REF 0; CLEAR_STACK; try: PUSH_NULL; raise: LOAD_ATTR Box.next; "
+                 "finally: LOAD_LOCAL_8 24; JUMP_IF_TRUE end:; " +
+                 stored + GetParam() + "; end: END_FINALLY; out: PUSH_U64 1; RETURN_64; catch: " + caught);
+        VExHandlerMap& statement = *method->handlerMaps.emplace_back(std::make_unique<VExHandlerMap>());
+        statement.tryBlock.startIndex = offsetOf("try:");
+        statement.tryBlock.endIndex = offsetOf("raise:");
+        statement.finallyBlock = std::make_unique<VExHandlerMapBlockFinally>();
+        statement.finallyBlock->startIndex = offsetOf("finally:");
+        statement.finallyBlock->endIndex = offsetOf("end:");
+        VExHandlerMap& beside = *method->handlerMaps.emplace_back(std::make_unique<VExHandlerMap>());
+        beside.tryBlock.startIndex = beside.tryBlock.endIndex = offsetOf("end:");
+        VExHandlerMapBlockCatch& block = beside.catchBlocks.emplace_back();
+        block.startIndex = offsetOf("catch:");
+        block.endIndex = static_cast<u32>(method->code().size() - 1);
+        block.argClassId = coreClasses::Exception;
+        block.argFrameIndex = sizeof(Reference);
+        addSwitchMaps();
+        return run();
+    }
+
+private:
+    void addSwitchMaps()
+    {
+        if (!hasLabel("switched:"))
+            return;
+        const u32 jump = offsetOf("out:") - offsetOf("switched:");
+        auto integral = std::make_unique<VSwitchMapIntegral>();
+        integral->cases.emplace(0, jump);
+        auto text = std::make_unique<VSwitchMapString>();
+        text->cases.emplace(u"pooled", jump);
+        method->switchMaps.push_back(std::move(integral));
+        method->switchMaps.push_back(std::move(text));
+    }
+};
+
+TEST_P(LeavingFinally, PassesTheExceptionOnAsFromTheEndOfTheBlock)
+{
+    const Result result = runFinally("", "PUSH_U64 7; RETURN_64");
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.value, 7);
+}
+
+TEST_P(LeavingFinally, EntersTheHandlersOfTheEndWithTheLocalsWhereTheBlockIsLeft)
+{
+    // The catch block reads the attribute of a box, unless it is checked, since the local may hold the string.
+    const Result result =
+        runFinally("PUSH_STRING 0; STORE_LOCAL_REF 0; CLEAR_STACK; ", "LOAD_LOCAL_REF 0; CALL Box.size; RETURN_64");
+    EXPECT_EQ(result.status, STEP_FATAL);
+    EXPECT_THAT(result.output, HasSubstr("AN OBJECT OF CLASS 'String' IS USED AS 'Box'"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Verifier, LeavingFinally, testing::ValuesIn(finallyExits));
 
 } // namespace
 } // namespace velt::test
