@@ -92,6 +92,32 @@ TEST(Runtime, ServesOneUseAfterAnother)
     }
 }
 
+/// Where `veltc` without `-o` writes them too.
+TEST(Runtime, WritesTheDocumentsIntoTheCurrentDirectoryWhenGivenNoOther)
+{
+    const TemporaryDirectory directory;
+    const std::filesystem::path source = directory.write("source/A.velt", "class EmptyFolderGoesHere { }");
+    std::filesystem::create_directory(directory / "work");
+    const std::filesystem::path current = std::filesystem::current_path();
+    std::filesystem::current_path(directory / "work");
+    ASSERT_TRUE(initCompiler());
+    std::string output;
+    const bool hasSucceeded = [&] {
+        const CapturedOutput captured;
+        const bool isWritten = compileFile(source.u16string().c_str(), u"");
+        output = captured.text();
+        return isWritten;
+    }();
+    shutdownCompiler();
+    std::filesystem::current_path(current);
+
+    EXPECT_TRUE(hasSucceeded);
+    EXPECT_EQ(output, "Created class file: ./EmptyFolderGoesHere.class\n");
+    EXPECT_TRUE(std::filesystem::exists(directory / "work/EmptyFolderGoesHere.class"));
+    // Before, the document went to the root of the file system, from where the test takes it away again.
+    EXPECT_FALSE(std::filesystem::remove("/EmptyFolderGoesHere.class"));
+}
+
 TEST(Runtime, KeepsNothingOfAFileThatFailsToCompile)
 {
     const TemporaryDirectory directory;
