@@ -24,7 +24,7 @@ public:
     std::u16string getText() const override { return u"OutputStream"; }
 
     /// Writes UTF-8 in one piece, so that the lines of two threads don't mix. A line is also flushed. Throws
-    /// NativeFailure once a write to the stream has failed, whichever it was: bytes that were not flushed yet fail later.
+    /// NativeFailure once any write to the stream has failed, which for bytes that waited in its buffer is a later one.
     void write(std::u16string_view text, bool endsLine) const;
 
 private:

@@ -101,8 +101,9 @@ TEST_F(HostPrograms, FailWhenTheirOutputIsLost)
 TEST_F(HostPrograms, EndAtTheFirstWriteThatFails)
 {
     write("pieces.velt", "while (true) Stream.write('y');");
-    write("threaded.velt", "new Thread(Main.talk, null).start(); while (true) Thread.sleep(1); } "
-                           "static Object talk(Object unused) { while (true) Stream.out.writeLine(\"y\"); return null;");
+    write("threaded.velt",
+          "new Thread(Main.talk, null).start(); while (true) Thread.sleep(1); } "
+          "static Object talk(Object unused) { while (true) Stream.out.writeLine(\"y\"); return null;");
     write("errors.velt", "while (true) Stream.err.writeLine(\"e\");");
     const std::pair<std::string, bool> cases[] = {
         {"endless.velt > /dev/full", true}, {"endless.velt >&-", true},  {"pieces.velt > /dev/full", true},
