@@ -186,10 +186,11 @@ TEST(Threads, EndWithMainWhateverTheyAreDoing)
     for (const char* main :
          {"launch(spin, null);", "launch(doze, null);", "launch(breed, null);",
           "shared = new Thread(echo, null); launch(await, null);", "shared = new Thread(await, null); shared.start();",
-          "shared = launch(awaitOther, null); other = launch(await, null);",
-          "other = new Thread(echo, null); shared = launch(awaitOther, null); launch(await, null);",
+          "shared = new Thread(awaitOther, null); other = new Thread(await, null); shared.start(); other.start();",
+          "other = new Thread(echo, null); shared = new Thread(awaitOther, null); shared.start(); launch(await, null);",
           "shared = launch(doze, null); launch(await, null); launch(await, null);",
-          "other = launch(awaitOther, null); shared = launch(awaitOther, null); launch(await, null);"}) {
+          "other = new Thread(awaitOther, null); other.start(); shared = new Thread(awaitOther, null); shared.start();"
+          "launch(await, null);"}) {
         const Outcome outcome = runWithThreads(std::string(main) + "Thread.sleep(20);");
         EXPECT_TRUE(outcome.hasSucceeded) << main;
         EXPECT_EQ(outcome.output, "") << main;
@@ -233,7 +234,7 @@ TEST(Threads, FailTheWholeProgram)
     for (const char* main :
          {"launch(fail, null).getReturnValue();", "launch(fail, null); Thread.sleep(100);",
           "launch(fail, null); spin(null);", "launch(fail, null); launch(doze, null).getReturnValue();",
-          "shared = launch(await, null); launch(fail, null); shared.getReturnValue();"}) {
+          "shared = new Thread(await, null); shared.start(); launch(fail, null); shared.getReturnValue();"}) {
         const Outcome outcome = runWithThreads(std::string(main) + "Stream.out.write(\"went on\");");
         EXPECT_FALSE(outcome.hasSucceeded) << main;
         EXPECT_THAT(outcome.output, EndsWith(runtimeErrors({"BYTECODE ERROR ENCOUNTERED"})));
