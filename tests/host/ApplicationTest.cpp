@@ -189,8 +189,7 @@ TEST(Threads, EndWithMainWhateverTheyAreDoing)
           "shared = new Thread(awaitOther, null); other = new Thread(await, null); shared.start(); other.start();",
           "other = new Thread(echo, null); shared = new Thread(awaitOther, null); shared.start(); launch(await, null);",
           "shared = launch(doze, null); launch(await, null); launch(await, null);",
-          "other = new Thread(awaitOther, null); other.start(); shared = new Thread(awaitOther, null); shared.start();"
-          "launch(await, null);"}) {
+          "other = new Thread(awaitOther, null); other.start(); launch(awaitOther, null);"}) {
         const Outcome outcome = runWithThreads(std::string(main) + "Thread.sleep(20);");
         EXPECT_TRUE(outcome.hasSucceeded) << main;
         EXPECT_EQ(outcome.output, "") << main;
