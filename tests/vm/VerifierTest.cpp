@@ -153,6 +153,18 @@ const SoundCode soundCodes[] = {
     {"PUSH_U8 0x7f; PUSH_U32 1; NEW_ARRAY_INT int; STORE_LOCAL_REF 0; PUSH_U32 0; STORE_ELEMENT_INT; CLEAR_STACK; "
      "LOAD_LOCAL_REF 0; PUSH_U32 0; LOAD_ELEMENT_INT; RETURN_64",
      0x7f},
+    // An operand that an operator changes in place keeps its bytes above the operator's width, and each later use
+    // reads it in its own width: a narrower store, copy, test, comparison or return takes the low bytes alone.
+    {"PUSH_U32 0x1ff; INC_BYTE; RETURN_64", 0x100},
+    {"PUSH_U64 0x100000000; NEG_FLOAT; RETURN_64", 0x180000000},
+    {"PUSH_U32 0x1ff; INC_BYTE; STORE_LOCAL_8 16; CLEAR_STACK; LOAD_LOCAL_32 16; RETURN_64", 0},
+    {"PUSH_U32 0x1ff; INC_BYTE; DUP_8; RETURN_64", 0},
+    {"PUSH_U32 0x1ff; INC_BYTE; PUSH_U8 0; EQ_BYTE; RETURN_64", 1},
+    {"PUSH_U32 0x101; NOT_BOOL; JUMP_IF_TRUE yes:; PUSH_U64 1; RETURN_64; yes: PUSH_U64 2; RETURN_64", 1},
+    {"LOAD_LOCAL_32 16; PUSH_U32 0x101; OR 4; NOT_BOOL; JUMP_IF_TRUE yes:; PUSH_U64 1; RETURN_64; yes: PUSH_U64 2; "
+     "RETURN_64",
+     1},
+    {"CALL_STATIC Test.four; RETURN_64", 0, u"run", u"four", "PUSH_U32 0x1ff; INC_BYTE; RETURN_8"},
     // A slot holds one class in one block, and another in a later one.
     {"PUSH_U32 6; NEW Box.Box; STORE_LOCAL_REF 0; CLEAR_STACK; LOAD_LOCAL_REF 0; CALL_VIRTUAL 1; STORE_LOCAL_64 16; "
      "CLEAR_STACK; PUSH_STRING 0; STORE_LOCAL_REF 0; CLEAR_STACK; LOAD_LOCAL_64 16; RETURN_64",

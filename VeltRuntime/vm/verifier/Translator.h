@@ -76,7 +76,7 @@ public:
     // TranslateArithmetic.cpp
     void binary(const BinaryOperation& operation);
     void sizedBinary(const SizedOperation& operation);
-    void unary(const UnaryOperation& operation);
+    void inPlace(const InPlaceOperation& operation);
     void complement();
     void logicalNot();
     void testNull(bool expected);
@@ -192,6 +192,7 @@ private:
 
     // TranslateArithmetic.cpp
     void emitBinary(const BinaryOperation& operation);
+    void emitConversion(const UnaryOperation& conversion);
     u32 sizeOperand() const;
 
     // TranslateArrays.cpp
