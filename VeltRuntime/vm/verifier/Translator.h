@@ -175,6 +175,8 @@ private:
     enum class InstanceFit : u8 { Proved, Checked };
     InstanceFit fitAsInstance(const ValueType& actual, const VInterface& wanted) const;
     void requireArguments(const VMethodAbstract& callee);
+    /// For an operand that an instruction copies to another place and leaves on the stack.
+    void noteCopied(std::size_t depth);
     bool mayAccess(const VClassMember& member) const;
     void requireAccess(const VClassMember& member) const;
     VOperand self() const;
