@@ -26,7 +26,9 @@ constexpr std::string_view surroundings = R"(
         public Base scaled(double factor) { return this; }
         public void take(byte small, long large, int(static)(int) reference, Sized sized) {}
         public static int twice(int value) { return value + value; }
-    })";
+    }
+    class Maker { public virtual Named make() { return null; } }
+    class BaseMaker : Maker { public Base make() { return null; } })";
 
 struct Case {
     /// The method `f` of a class derived from `Base`.
@@ -191,6 +193,49 @@ TEST_F(EmittedCode, ObjectsAndArraysAreCreatedAndCast)
         {"short[][] f() { return {{1}, {2, 300}}; }", "PUSH_U16 1, INIT_ARRAY 1 short, PUSH_U16 2, PUSH_U16 300, "
                                                       "INIT_ARRAY 2 short, INIT_ARRAY 2 Array, RETURN_REF;"},
     });
+}
+
+TEST_F(EmittedCode, AClassKeepsItsRepresentationWhereAnAncestorIsExpected)
+{
+    expectListings({
+        // A class passed where an ancestor class is expected is not converted at all, nor is the result of a call.
+        {"Base f() { Base b = this; next = b; scaled(1).take(0, 0, null, b); return this; }",
+         "PUSH_SELF, STORE_LOCAL_REF 0; LOAD_LOCAL_REF 0, STORE_SELF_REF 9; PUSH_U64 0x3ff0000000000000, "
+         "CALL_SELF scaled(double), PUSH_U8 0, PUSH_U64 0, PUSH_U32 0, LOAD_LOCAL_REF 0, ADD_INTERFACE_OFFSET 2, "
+         "CALL take(byte long int (static)( int ) Sized); PUSH_SELF, RETURN_REF;"},
+        {"Base f(Base[] a) { a[0] = this; return a[0]; }",
+         "PUSH_SELF, LOAD_LOCAL_REF 0, PUSH_U32 0, STORE_ELEMENT_INT; LOAD_LOCAL_REF 0, PUSH_U32 0, "
+         "LOAD_ELEMENT_REF_INT, RETURN_REF;"},
+        {"Named f(Named(static)() g, Base b) { g(); b.(name)(); return g(); }",
+         "LOAD_LOCAL_32 8, CALL_REF_STATIC; LOAD_LOCAL_REF 0, PUSH_METHOD name(), CALL_REF; LOAD_LOCAL_32 8, "
+         "CALL_REF_STATIC, RETURN_REF;"},
+        // Nor is an element of a new array of arrays or of methods, whose elements are all still null.
+        {"void f() { new Base[1][][0][0].name(); (new int(static)(int)[1])[0](1); }",
+         "PUSH_U32 1, NEW_ARRAY_INT Array, PUSH_U32 0, LOAD_ELEMENT_REF_INT, PUSH_U32 0, LOAD_ELEMENT_REF_INT, "
+         "CALL_VIRTUAL 1; PUSH_U32 1, PUSH_U32 1, NEW_ARRAY_INT method, PUSH_U32 0, LOAD_ELEMENT_INT, "
+         "CALL_REF_STATIC;"},
+    });
+}
+
+TEST_F(EmittedCode, OnlyTheDeclaredClassOfALocalTellsTwoCallsApart)
+{
+    // The first calls `name`, the second `toString`: the result is used as the interface that the ancestor's method
+    // returns, or as the class that the override returns, and the next call takes its slot from that one's v-table.
+    const VMethodBytecode* asAncestor = compiled("void f(BaseMaker m) { Maker n = m; Named r = n.make(); r.name(); }");
+    const VMethodBytecode* asItself =
+        compiled("void f(BaseMaker m) { BaseMaker n = m; Base r = n.make(); r.toString(); }");
+    ASSERT_TRUE(asAncestor && asItself);
+    EXPECT_EQ(listingOf(*asAncestor), "LOAD_LOCAL_REF 0, STORE_LOCAL_REF 8; LOAD_LOCAL_REF 8, CALL_VIRTUAL 1, "
+                                      "STORE_LOCAL_REF 16; LOAD_LOCAL_REF 16, CALL_VIRTUAL 0;");
+    EXPECT_EQ(listingOf(*asItself), listingOf(*asAncestor));
+    const auto declared = [](const VMethodBytecode& method) {
+        std::vector<std::string> types;
+        for (const LocalType& local : method.localTypes)
+            types.push_back(toUtf8(local.type->toString()));
+        return types;
+    };
+    EXPECT_EQ(declared(*asAncestor), (std::vector<std::string>{"Maker", "Named"}));
+    EXPECT_EQ(declared(*asItself), (std::vector<std::string>{"BaseMaker", "Base"}));
 }
 
 TEST_F(EmittedCode, JumpsLandInTheirOwnStatement)

@@ -1,6 +1,7 @@
 #include "AssemblyTest.h"
 
 #include "model/Execution.h"
+#include "model/VNamespace.h"
 #include "model/VSwitchMap.h"
 #include "vm/interpreter/Routine.h"
 
@@ -154,6 +155,18 @@ const SoundCode soundCodes[] = {
     {"PUSH_U8 0x7f; PUSH_U32 1; NEW_ARRAY_INT int; STORE_LOCAL_REF 0; PUSH_U32 0; STORE_ELEMENT_INT; CLEAR_STACK; "
      "LOAD_LOCAL_REF 0; PUSH_U32 0; LOAD_ELEMENT_INT; RETURN_64",
      0x7f},
+    // An operand that an operator changes in place keeps its bytes above the operator's width, and each later use
+    // reads it in its own width: a narrower store, copy, test, comparison or return takes the low bytes alone.
+    {"PUSH_U32 0x1ff; INC_BYTE; RETURN_64", 0x100},
+    {"PUSH_U64 0x100000000; NEG_FLOAT; RETURN_64", 0x180000000},
+    {"PUSH_U32 0x1ff; INC_BYTE; STORE_LOCAL_8 16; CLEAR_STACK; LOAD_LOCAL_32 16; RETURN_64", 0},
+    {"PUSH_U32 0x1ff; INC_BYTE; DUP_8; RETURN_64", 0},
+    {"PUSH_U32 0x1ff; INC_BYTE; PUSH_U8 0; EQ_BYTE; RETURN_64", 1},
+    {"PUSH_U32 0x101; NOT_BOOL; JUMP_IF_TRUE yes:; PUSH_U64 1; RETURN_64; yes: PUSH_U64 2; RETURN_64", 1},
+    {"LOAD_LOCAL_32 16; PUSH_U32 0x101; OR 4; NOT_BOOL; JUMP_IF_TRUE yes:; PUSH_U64 1; RETURN_64; yes: PUSH_U64 2; "
+     "RETURN_64",
+     1},
+    {"CALL_STATIC Test.four; RETURN_64", 0, u"run", u"four", "PUSH_U32 0x1ff; INC_BYTE; RETURN_8"},
     // A slot holds one class in one block, and another in a later one.
     {"PUSH_U32 6; NEW Box.Box; STORE_LOCAL_REF 0; CLEAR_STACK; LOAD_LOCAL_REF 0; CALL_VIRTUAL 1; STORE_LOCAL_64 16; "
      "CLEAR_STACK; PUSH_STRING 0; STORE_LOCAL_REF 0; CLEAR_STACK; LOAD_LOCAL_64 16; RETURN_64",
@@ -166,6 +179,22 @@ const SoundCode soundCodes[] = {
      "STORE_LOCAL_REF 0; JUMP join:; tin: NEW Tin.Tin; STORE_LOCAL_REF 0; join: CLEAR_STACK; LOAD_LOCAL_REF 0; "
      "CALL_STATIC Test.sizeOfSized; RETURN_64",
      7},
+    // A class used as its ancestor, which no cast shows, and with a cast, as older documents have it.
+    {"NEW Crate.Crate; STORE_LOCAL_REF 0; CLEAR_STACK; LOAD_LOCAL_REF 0; CALL_STATIC Test.sizeOf; RETURN_64", 11},
+    {"NEW Crate.Crate; CALL Box.twice; RETURN_64", 18},
+    {"NEW Crate.Crate; CAST_REF Box; CALL_VIRTUAL 1; RETURN_64", 11},
+    {"LOAD_LOCAL_8 16; JUMP_IF_TRUE box:; NEW Crate.Crate; STORE_LOCAL_REF 0; JUMP join:; box: PUSH_U32 5; "
+     "NEW Box.Box; STORE_LOCAL_REF 0; join: CLEAR_STACK; LOAD_LOCAL_REF 0; CALL_VIRTUAL 1; RETURN_64",
+     11},
+    // The result of a call through a method reference is what the method returns: a class, which is given the offset of
+    // an interface where one is used, and which may be cast to it, as older documents do.
+    {"PUSH_METHOD Test.boxed; CALL_REF_STATIC; CALL_VIRTUAL 1; RETURN_64", 4},
+    {"PUSH_METHOD Test.boxed; CALL_REF_STATIC; CALL_STATIC Test.sizeOfSized; RETURN_64", 4},
+    {"PUSH_METHOD Test.boxed; CALL_REF_STATIC; CAST_REF ISized; CALL_VIRTUAL 0; RETURN_64", 4},
+    // Where only one of the paths gives the class that is used, it is checked at the use.
+    {"LOAD_LOCAL_8 16; JUMP_IF_TRUE tin:; NEW Crate.Crate; STORE_LOCAL_REF 0; JUMP join:; tin: NEW Tin.Tin; "
+     "STORE_LOCAL_REF 0; join: CLEAR_STACK; LOAD_LOCAL_REF 0; CALL_STATIC Test.sizeOf; RETURN_64",
+     11},
     // Returns of another width, and of the current object.
     {"CALL_STATIC Test.four; RETURN_64", 9, u"run", u"four", "PUSH_U64 0x100000009; RETURN_64"},
     {"CALL_STATIC Test.four; RETURN_64", 0xff, u"run", u"four", "PUSH_U32 0x1ff; RETURN_8"},
@@ -191,6 +220,40 @@ TEST_P(Accepts, AndRunsAsDefined)
 INSTANTIATE_TEST_SUITE_P(Verifier, Accepts, testing::ValuesIn(soundCodes));
 
 using Verifier = AssemblyTest;
+
+TEST_F(Verifier, ChecksAClassThatOnlyOnePathGivesWhereItIsUsed)
+{
+    assemble("PUSH_U8 1; STORE_LOCAL_8 16; CLEAR_STACK; LOAD_LOCAL_8 16; JUMP_IF_TRUE tin:; NEW Crate.Crate; "
+             "STORE_LOCAL_REF 0; JUMP join:; tin: NEW Tin.Tin; STORE_LOCAL_REF 0; join: CLEAR_STACK; LOAD_LOCAL_REF 0; "
+             "CALL_STATIC Test.sizeOf; RETURN_64");
+    EXPECT_THAT(run().output, HasSubstr("VELT RUNTIME ERROR: AN OBJECT OF CLASS 'Tin' IS USED AS 'Box'"));
+}
+
+/// A local that is declared a `Box`, and is given an object that the code makes.
+class DeclaredLocal : public AssemblyTest {
+protected:
+    void assembleWith(const std::string& made)
+    {
+        assemble(made + "; here: STORE_LOCAL_REF 0; CLEAR_STACK; LOAD_LOCAL_REF 0; CALL_VIRTUAL 1; RETURN_64");
+        method->localTypes.push_back({0, makeType(findGlobalClass(u"Box")->classId())});
+    }
+};
+
+TEST_F(DeclaredLocal, TakesASubclassWithoutACast)
+{
+    assembleWith("NEW Crate.Crate");
+    const Result result = run();
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.value, 11);
+}
+
+TEST_F(DeclaredLocal, RefusesAClassOfAnotherLine)
+{
+    assembleWith("NEW Tin.Tin");
+    const std::string output = run().output;
+    EXPECT_THAT(output, HasSubstr("AN OBJECT OF CLASS 'Tin' IS USED AS 'Box'"));
+    EXPECT_THAT(output, HasSubstr("AT OFFSET " + std::to_string(offsetOf("here:")) + "\n"));
+}
 
 TEST_F(Verifier, FollowsTypesBackThroughAsManyLocalsAsThereAre)
 {
@@ -250,6 +313,68 @@ TEST_F(Verifier, KeepsNoListOfReferencesForEachConversion)
     ASSERT_EQ(run().value, 2 * pairs);
     EXPECT_LT(method->routine->operandReferences.size(), 20 * pairs);
 }
+
+/// Code that reaches an array that it has just made through a copy of its reference too.
+struct Alias {
+    const char* how;
+    /// Leaves the array on the stack, and a copy of it in local 0.
+    const char* copy;
+};
+
+const Alias aliases[] = {
+    {"a local", "STORE_LOCAL_REF 0"},
+    {"a static attribute", "STORE_STATIC_REF Test.anyArray; LOAD_STATIC_REF Test.anyArray; STORE_LOCAL_REF 0; POP"},
+    {"an element", "PUSH_U32 1; NEW_ARRAY_INT Object; STORE_LOCAL_REF 8; POP; LOAD_LOCAL_REF 8; PUSH_U32 0; "
+                   "STORE_ELEMENT_INT; LOAD_LOCAL_REF 8; PUSH_U32 0; LOAD_ELEMENT_REF_INT; STORE_LOCAL_REF 0; POP"},
+    {"one of two paths", "LOAD_LOCAL_8 16; JUMP_IF_TRUE join:; STORE_LOCAL_REF 0; join: NOP"},
+};
+
+class ReachesAnArray : public AssemblyTest, public testing::WithParamInterface<Alias> {};
+
+TEST_P(ReachesAnArray, WhoseElementsAreThenNoLongerKnownToBeNull)
+{
+    // A string is stored through the copy, and the element is then taken from the array that was made.
+    assemble(std::string("PUSH_U32 1; NEW_ARRAY_INT Object; ") + GetParam().copy +
+             "; PUSH_STRING 0; LOAD_LOCAL_REF 0; PUSH_U32 0; STORE_ELEMENT_INT; POP; PUSH_U32 0; "
+             "LOAD_ELEMENT_REF_INT; CALL_STATIC Test.sizeOf; RETURN_64");
+    EXPECT_THAT(run().output, HasSubstr("AN OBJECT OF CLASS 'String' IS USED AS 'Box'")) << GetParam().how;
+}
+
+INSTANTIATE_TEST_SUITE_P(Verifier, ReachesAnArray, testing::ValuesIn(aliases));
+
+/// Code whose last instruction raises an exception of the class.
+struct Raise {
+    const char* code;
+    const char* exceptionClass;
+};
+
+// The instruction of a new array of arrays or of methods names only `Array` or `method`, so nothing but the newness of
+// the array says what its elements are.
+const Raise raisesOnNewElements[] = {
+    {"PUSH_U32 1; NEW_ARRAY_INT Array; PUSH_U32 0; LOAD_ELEMENT_REF_INT; PUSH_U32 0; here: LOAD_ELEMENT_REF_INT; "
+     "CALL_VIRTUAL 0; RETURN_64",
+     "ExceptionNullReference"},
+    {"PUSH_U32 1; NEW_ARRAY_INT method; PUSH_U32 0; LOAD_ELEMENT_INT; here: CALL_REF_STATIC; RETURN_64",
+     "ExceptionNullReference"},
+    {"PUSH_U32 1; NEW_ARRAY_INT Box; PUSH_U32 0; LOAD_ELEMENT_REF_INT; here: CALL_VIRTUAL 0; RETURN_64",
+     "ExceptionNullReference"},
+    // The index is checked all the same.
+    {"PUSH_U32 1; NEW_ARRAY_INT Array; PUSH_U32 1; here: LOAD_ELEMENT_REF_INT; PUSH_U32 0; LOAD_ELEMENT_REF_INT; "
+     "CALL_VIRTUAL 0; RETURN_64",
+     "ExceptionIndexOutOfRange"},
+};
+
+class Raises : public AssemblyTest, public testing::WithParamInterface<Raise> {};
+
+TEST_P(Raises, WhereTheElementOfANewArrayIsUsed)
+{
+    assemble(GetParam().code);
+    const std::string output = run().output;
+    EXPECT_THAT(output, HasSubstr(std::string("class name: ") + GetParam().exceptionClass + "\n")) << GetParam().code;
+    EXPECT_THAT(output, HasSubstr("At bytecode index: " + std::to_string(offsetOf("here:")) + "\n")) << GetParam().code;
+}
+
+INSTANTIATE_TEST_SUITE_P(Verifier, Raises, testing::ValuesIn(raisesOnNewElements));
 
 struct CatchClause {
     u32 frameIndex;

@@ -76,7 +76,7 @@ public:
     // TranslateArithmetic.cpp
     void binary(const BinaryOperation& operation);
     void sizedBinary(const SizedOperation& operation);
-    void unary(const UnaryOperation& operation);
+    void inPlace(const InPlaceOperation& operation);
     void complement();
     void logicalNot();
     void testNull(bool expected);
@@ -175,6 +175,8 @@ private:
     enum class InstanceFit : u8 { Proved, Checked };
     InstanceFit fitAsInstance(const ValueType& actual, const VInterface& wanted) const;
     void requireArguments(const VMethodAbstract& callee);
+    /// For an operand that an instruction copies to another place and leaves on the stack.
+    void noteCopied(std::size_t depth);
     bool mayAccess(const VClassMember& member) const;
     void requireAccess(const VClassMember& member) const;
     VOperand self() const;
@@ -190,6 +192,7 @@ private:
 
     // TranslateArithmetic.cpp
     void emitBinary(const BinaryOperation& operation);
+    void emitConversion(const UnaryOperation& conversion);
     u32 sizeOperand() const;
 
     // TranslateArrays.cpp
