@@ -391,6 +391,9 @@ const Mishap mishaps[] = {
     {"PUSH_NULL; THROW", STEP_FATAL, "INVALID EXCEPTION OBJECT TYPE ENCOUNTERED"},
     {"PUSH_U32 0; CALL_REF_STATIC", STEP_EXCEPTION, "ExceptionNullReference"},
     {"PUSH_METHOD Box.twice; CALL_REF_STATIC", STEP_EXCEPTION, "ExceptionNullReference"},
+    // A native, which a receiver that is null would be handed, has none here; nor may a static one be given one.
+    {"PUSH_METHOD Object.copy; CALL_REF_STATIC", STEP_EXCEPTION, "ExceptionNullReference"},
+    {"PUSH_NULL; PUSH_U32 5; PUSH_METHOD Thread.sleep; CALL_REF", STEP_FATAL, "IS CALLED ON AN OBJECT"},
     {"PUSH_U32 1; NEW_ARRAY_INT int; PUSH_U32 -1; LOAD_ELEMENT_UINT", STEP_EXCEPTION, "ExceptionIndexOutOfRange"},
     {"PUSH_U32 -1; NEW_ARRAY_INT int", STEP_EXCEPTION, "ExceptionIndexOutOfRange"},
     {"PUSH_U32 -1; NEW_ARRAY_UINT int", STEP_FATAL, "ARRAY IS TOO LARGE TO ALLOCATE"},

@@ -7,6 +7,8 @@
 
 #include <gmock/gmock.h>
 
+#include <regex>
+
 namespace velt::test {
 namespace {
 
@@ -501,7 +503,56 @@ const char* const finallyExits[] = {
     "PUSH_STRING 0; SWITCH_STRING 1; switched: JUMP out:",
 };
 
-class LeavingFinally : public AssemblyTest, public testing::WithParamInterface<const char*> {
+/// Statements whose finally blocks are left by one of `finallyExits`, beside a try block that holds nothing but the
+/// END_FINALLY at `guarded`, and whose catch block is the code at `catch:`.
+class FinallyTest : public AssemblyTest {
+protected:
+    VExHandlerMap& addStatement(VExHandlerMaps& maps, const char* tryLabel, const char* raiseLabel,
+                                const char* finallyLabel, const char* endLabel)
+    {
+        VExHandlerMap& statement = *maps.emplace_back(std::make_unique<VExHandlerMap>());
+        statement.tryBlock.startIndex = offsetOf(tryLabel);
+        statement.tryBlock.endIndex = offsetOf(raiseLabel);
+        statement.finallyBlock = std::make_unique<VExHandlerMapBlockFinally>();
+        statement.finallyBlock->startIndex = offsetOf(finallyLabel);
+        statement.finallyBlock->endIndex = offsetOf(endLabel);
+        return statement;
+    }
+
+    /// The catch block ends where `catchEnd:` begins, or with the code.
+    void addGuard(const char* guarded)
+    {
+        VExHandlerMap& beside = *method->handlerMaps.emplace_back(std::make_unique<VExHandlerMap>());
+        beside.tryBlock.startIndex = beside.tryBlock.endIndex = offsetOf(guarded);
+        VExHandlerMapBlockCatch& block = beside.catchBlocks.emplace_back();
+        block.startIndex = offsetOf("catch:");
+        block.endIndex = (hasLabel("catchEnd:") ? offsetOf("catchEnd:") : static_cast<u32>(method->code().size())) - 1;
+        block.argClassId = coreClasses::Exception;
+        block.argFrameIndex = sizeof(Reference);
+    }
+
+    /// The maps of the two switches of `finallyExits`, which lead to `target`.
+    void addSwitchMaps(const char* target)
+    {
+        if (!hasLabel("switched:"))
+            return;
+        const u32 jump = offsetOf(target) - offsetOf("switched:");
+        auto integral = std::make_unique<VSwitchMapIntegral>();
+        integral->cases.emplace(0, jump);
+        auto text = std::make_unique<VSwitchMapString>();
+        text->cases.emplace(u"pooled", jump);
+        method->switchMaps.push_back(std::move(integral));
+        method->switchMaps.push_back(std::move(text));
+    }
+};
+
+/// The code of a way out that leads to the label.
+std::string exitTo(const char* exit, const std::string& target)
+{
+    return std::regex_replace(exit, std::regex("out:"), target);
+}
+
+class LeavingFinally : public FinallyTest, public testing::WithParamInterface<const char*> {
 protected:
     /// The finally block runs for the exception raised at `raise:`, and `stored` comes before its way out. Beside the
     /// statement, a try block holds nothing but the END_FINALLY, and its catch block runs `caught`. `out:` gives 1.
@@ -510,35 +561,10 @@ protected:
         assemble("PUSH_U32 1; NEW Box.Box; STORE_LOCAL_REF 0; CLEAR_STACK; try: PUSH_NULL; raise: LOAD_ATTR Box.next; "
                  "finally: LOAD_LOCAL_8 24; JUMP_IF_TRUE end:; " +
                  stored + GetParam() + "; end: END_FINALLY; out: PUSH_U64 1; RETURN_64; catch: " + caught);
-        VExHandlerMap& statement = *method->handlerMaps.emplace_back(std::make_unique<VExHandlerMap>());
-        statement.tryBlock.startIndex = offsetOf("try:");
-        statement.tryBlock.endIndex = offsetOf("raise:");
-        statement.finallyBlock = std::make_unique<VExHandlerMapBlockFinally>();
-        statement.finallyBlock->startIndex = offsetOf("finally:");
-        statement.finallyBlock->endIndex = offsetOf("end:");
-        VExHandlerMap& beside = *method->handlerMaps.emplace_back(std::make_unique<VExHandlerMap>());
-        beside.tryBlock.startIndex = beside.tryBlock.endIndex = offsetOf("end:");
-        VExHandlerMapBlockCatch& block = beside.catchBlocks.emplace_back();
-        block.startIndex = offsetOf("catch:");
-        block.endIndex = static_cast<u32>(method->code().size() - 1);
-        block.argClassId = coreClasses::Exception;
-        block.argFrameIndex = sizeof(Reference);
-        addSwitchMaps();
+        addStatement(method->handlerMaps, "try:", "raise:", "finally:", "end:");
+        addGuard("end:");
+        addSwitchMaps("out:");
         return run();
-    }
-
-private:
-    void addSwitchMaps()
-    {
-        if (!hasLabel("switched:"))
-            return;
-        const u32 jump = offsetOf("out:") - offsetOf("switched:");
-        auto integral = std::make_unique<VSwitchMapIntegral>();
-        integral->cases.emplace(0, jump);
-        auto text = std::make_unique<VSwitchMapString>();
-        text->cases.emplace(u"pooled", jump);
-        method->switchMaps.push_back(std::move(integral));
-        method->switchMaps.push_back(std::move(text));
     }
 };
 
@@ -559,6 +585,91 @@ TEST_P(LeavingFinally, EntersTheHandlersOfTheEndWithTheLocalsWhereTheBlockIsLeft
 }
 
 INSTANTIATE_TEST_SUITE_P(Verifier, LeavingFinally, testing::ValuesIn(finallyExits));
+
+/// A way out of a finally block that lies in another, to a place outside both or in the outer one only.
+struct NestedExit {
+    const char* exit;
+    const char* target;
+    /// Whether the catch block comes before the statements, so that the verifier has gone past it when it comes to
+    /// the way out.
+    bool isCatchFirst;
+};
+
+class LeavingNestedFinally : public FinallyTest, public testing::WithParamInterface<NestedExit> {
+protected:
+    /// The outer finally block runs for the exception raised at `outerRaise:`. The inner one runs for that of
+    /// `innerRaise:` when `innerRaises`; otherwise the inner block is left without an exception, and the outer one's
+    /// goes on from its end. The inner block stores the string in local 0 before its way out, and a catch block that
+    /// takes what comes from the end of `guarded` reads local 0 as a box.
+    Result runNested(bool innerRaises, const char* guarded)
+    {
+        const NestedExit& nested = GetParam();
+        const std::string caught = "catch: LOAD_LOCAL_REF 0; CALL Box.size; RETURN_64; catchEnd: ";
+        assemble(std::string(nested.isCatchFirst ? "JUMP start:; " + caught : "") +
+                 "start: PUSH_U32 1; NEW Box.Box; STORE_LOCAL_REF 0; CLEAR_STACK; outerTry: PUSH_NULL; outerRaise: "
+                 "LOAD_ATTR Box.next; outerFinally: innerTry: " +
+                 (innerRaises ? "PUSH_NULL" : "PUSH_U32 2; NEW Box.Box") +
+                 "; innerRaise: LOAD_ATTR Box.next; POP; innerFinally: LOAD_LOCAL_8 24; JUMP_IF_TRUE innerEnd:; "
+                 "PUSH_STRING 0; STORE_LOCAL_REF 0; CLEAR_STACK; " +
+                 exitTo(nested.exit, nested.target) +
+                 "; innerEnd: END_FINALLY; between: NOP; outerEnd: END_FINALLY; out: PUSH_U64 1; RETURN_64" +
+                 (nested.isCatchFirst ? "" : "; " + caught));
+        VExHandlerMap& outer =
+            addStatement(method->handlerMaps, "outerTry:", "outerRaise:", "outerFinally:", "outerEnd:");
+        addStatement(outer.finallyBlock->nested, "innerTry:", "innerRaise:", "innerFinally:", "innerEnd:");
+        addGuard(guarded);
+        addSwitchMaps(nested.target);
+        return run();
+    }
+};
+
+TEST_P(LeavingNestedFinally, EntersTheHandlersOfTheInnerEndWithTheLocalsWhereTheBlocksAreLeft)
+{
+    const Result result = runNested(true, "innerEnd:");
+    EXPECT_EQ(result.status, STEP_FATAL);
+    EXPECT_THAT(result.output, HasSubstr("AN OBJECT OF CLASS 'String' IS USED AS 'Box'"));
+}
+
+TEST_P(LeavingNestedFinally, EntersTheHandlersOfTheOuterEndWithTheLocalsWhereTheBlocksAreLeft)
+{
+    const Result result = runNested(false, "outerEnd:");
+    EXPECT_EQ(result.status, STEP_FATAL);
+    EXPECT_THAT(result.output, HasSubstr("AN OBJECT OF CLASS 'String' IS USED AS 'Box'"));
+}
+
+std::vector<NestedExit> nestedExits()
+{
+    std::vector<NestedExit> exits;
+    for (const char* exit : finallyExits) {
+        for (const char* target : {"out:", "between:"}) {
+            for (const bool isCatchFirst : {false, true})
+                exits.push_back({exit, target, isCatchFirst});
+        }
+    }
+    return exits;
+}
+
+INSTANTIATE_TEST_SUITE_P(Verifier, LeavingNestedFinally, testing::ValuesIn(nestedExits()));
+
+class LeavingFinallyOnly : public FinallyTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(LeavingFinallyOnly, EntersTheHandlersOfAnEndThatNoInstructionReaches)
+{
+    // Every way through the finally block leaves it after the string is stored, so the catch block, which the verifier
+    // has passed before it comes to the way out, is only ever entered with the string in the local.
+    assemble("JUMP start:; catch: LOAD_LOCAL_REF 0; here: CALL Box.size; RETURN_64; catchEnd: start: PUSH_U32 1; "
+             "NEW Box.Box; STORE_LOCAL_REF 0; CLEAR_STACK; try: PUSH_NULL; raise: LOAD_ATTR Box.next; finally: "
+             "PUSH_STRING 0; STORE_LOCAL_REF 0; CLEAR_STACK; " +
+             std::string(GetParam()) + "; end: END_FINALLY; out: PUSH_U64 1; RETURN_64");
+    addStatement(method->handlerMaps, "try:", "raise:", "finally:", "end:");
+    addGuard("end:");
+    addSwitchMaps("out:");
+    const std::string output = run().output;
+    EXPECT_THAT(output, HasSubstr("AN OBJECT OF CLASS 'String' IS USED AS 'Box'\n"));
+    EXPECT_THAT(output, HasSubstr("AT OFFSET " + std::to_string(offsetOf("here:")) + "\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Verifier, LeavingFinallyOnly, testing::ValuesIn(finallyExits));
 
 } // namespace
 } // namespace velt::test
