@@ -23,6 +23,7 @@ FreeCell* CellAllocator::refill(std::size_t sizeClass)
 ExternalBuffer::ExternalBuffer(void* block, std::size_t size) : block_(block), size_(size)
 {
     Collector::externalBytes += size;
+    Collector::externalBytesSinceSnapshot += size;
     noteAllocation(size);
 }
 

@@ -22,8 +22,9 @@ public:
 
     /// Null while there is none.
     static inline std::unique_ptr<Collector> instance;
-    /// The bytes of all ExternalBuffers, which can outlive a collector.
+    /// The bytes of all ExternalBuffers, which can outlive a collector, and of those made since the last snapshot.
     static inline std::atomic<std::size_t> externalBytes = 0;
+    static inline std::atomic<std::size_t> externalBytesSinceSnapshot = 0;
 
     ~Collector() { stopThread(); }
 
