@@ -30,16 +30,19 @@ ExternalBuffer::ExternalBuffer(void* block, std::size_t size) : block_(block), s
 void ExternalBuffer::release()
 {
     Collector::externalBytes -= size_;
-    std::free(block_);
+    if (!ReleasedBlocks::hold(block_, size_))
+        std::free(block_);
 }
 
 ExternalBuffer ExternalBuffer::zeroed(std::size_t size)
 {
+    ReleasedBlocks::freeHandedOver();
     return {checked(std::calloc(std::max<std::size_t>(size, 1), 1)), size};
 }
 
 ExternalBuffer ExternalBuffer::uninitialized(std::size_t size)
 {
+    ReleasedBlocks::freeHandedOver();
     return {checked(std::malloc(std::max<std::size_t>(size, 1))), size};
 }
 

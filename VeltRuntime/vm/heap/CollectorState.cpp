@@ -35,6 +35,7 @@ void Collector::startThread()
 
 void Collector::collectorThreadMain()
 {
+    ReleasedBlocks::holdOnThisThread();
     while (pacer.waitUntilDue())
         attempt([this] { collectBesideProgram(); });
 }
@@ -58,10 +59,13 @@ bool Collector::collect()
 void Collector::collectBesideProgram()
 {
     const std::lock_guard lock(collectionMutex);
+    // What the program has not taken since the last collection, it won't soon need.
+    ReleasedBlocks::freeHandedOver();
     beginCollection();
     // The blocks of several threads wander between cores anyway, and large buffers must not wait for their release.
     if (!pacer.isHeapSmall() || threadsShareHeap || externalBytes > pacer.budget() / 2)
         finishSweep();
+    ReleasedBlocks::handOver();
 }
 
 void Collector::beginCollection()

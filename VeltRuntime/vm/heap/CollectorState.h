@@ -9,6 +9,7 @@
 
 #include "vm/heap/BlockHeap.h"
 #include "vm/heap/Pacer.h"
+#include "vm/heap/ReleasedBlocks.h"
 #include "vm/heap/World.h"
 
 #include <thread>
@@ -26,7 +27,11 @@ public:
     static inline std::atomic<std::size_t> externalBytes = 0;
     static inline std::atomic<std::size_t> externalBytesSinceSnapshot = 0;
 
-    ~Collector() { stopThread(); }
+    ~Collector()
+    {
+        stopThread();
+        ReleasedBlocks::freeEverything();
+    }
 
     void startThread();
     void stopThread();
