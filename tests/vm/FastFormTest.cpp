@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <regex>
 
 namespace velt::test {
@@ -52,12 +53,15 @@ protected:
         return run();
     }
 
-    /// Runs the code as the body of `Test.run`, and keeps the handlers of its translation.
-    Result runAsRun(const std::string& code, bool isFused)
+    /// Runs the code as the body of `Test.run`, and keeps the handlers of its translation. `prepare` may add to the
+    /// method before it is translated.
+    Result runAsRun(const std::string& code, bool isFused, const std::function<void()>& prepare = {})
     {
         setFusion(isFused);
         forgetTranslations();
         assemble(code);
+        if (prepare)
+            prepare();
         Result result = run();
         handlers.clear();
         if (method->routine) {
@@ -185,11 +189,15 @@ const Hostile fusedPairs[] = {
     {"PUSH_NULL; CALL Box.size; PUSH_U32 1; ADD_INT; RETURN_64", "ExceptionNullReference"},
     // Elements of a null array, or outside the array, followed by arithmetic.
     {"PUSH_NULL; PUSH_U32 0; LOAD_ELEMENT_INT; PUSH_U32 1; ADD_INT; RETURN_64", "ExceptionNullReference"},
-    {"PUSH_U32 2; NEW_ARRAY_INT int; PUSH_U32 2; LOAD_ELEMENT_INT; PUSH_U32 1; ADD_INT; RETURN_64",
+    // The index is computed, since only an index in a register fuses; the step that computes it fuses with the access.
+    {"PUSH_U32 2; NEW_ARRAY_INT int; LOAD_LOCAL_32 16; PUSH_U32 2; ADD_INT; LOAD_ELEMENT_INT; PUSH_U32 1; ADD_INT; "
+     "RETURN_64",
      "ExceptionIndexOutOfRange"},
-    {"PUSH_U32 2; NEW_ARRAY_INT long; PUSH_U32 -1; LOAD_ELEMENT_INT; PUSH_U64 1; ADD_LONG; RETURN_64",
+    {"PUSH_U32 2; NEW_ARRAY_INT long; LOAD_LOCAL_32 16; PUSH_U32 1; SUB_INT; LOAD_ELEMENT_INT; PUSH_U64 1; ADD_LONG; "
+     "RETURN_64",
      "ExceptionIndexOutOfRange"},
-    {"PUSH_U32 7; PUSH_U32 2; NEW_ARRAY_INT int; PUSH_U32 2; STORE_ELEMENT_INT; PUSH_U32 1; ADD_INT; RETURN_64",
+    {"PUSH_U32 7; PUSH_U32 2; NEW_ARRAY_INT int; LOAD_LOCAL_32 16; PUSH_U32 2; ADD_INT; STORE_ELEMENT_INT; PUSH_U32 1; "
+     "ADD_INT; RETURN_64",
      "ExceptionIndexOutOfRange"},
     // Division by zero in the first of two steps of double arithmetic, or in the second, which takes the first one's
     // result on its left or its right.
@@ -200,6 +208,13 @@ const Hostile fusedPairs[] = {
     {"PUSH_U64 1.0; PUSH_U64 1.0; LOAD_LOCAL_64 16; MUL_DOUBLE; DIV_DOUBLE; CAST 0x95; RETURN_64",
      "ExceptionDivideByZero"},
     {"LOAD_LOCAL_64 16; PUSH_U64 1.0; DIV_DOUBLE; DUP_64; MUL_DOUBLE; CAST 0x95; RETURN_64", ""},
+    // Steps that give another result when one of them runs twice or not at all, and a loop whose test is the second
+    // step of a pair: a pair goes on after its second step, or where that step jumps.
+    {"LOAD_LOCAL_32 16; PUSH_U32 1; ADD_INT; PUSH_U32 3; MUL_INT; PUSH_U32 2; ADD_INT; PUSH_U32 5; MUL_INT; RETURN_64",
+     ""},
+    {"loop: LOAD_LOCAL_32 16; PUSH_U32 3; ADD_INT; STORE_LOCAL_32 16; LOAD_LOCAL_32 16; PUSH_U32 3000; LT_INT; "
+     "JUMP_IF_TRUE loop:; LOAD_LOCAL_32 16; RETURN_64",
+     ""},
     // Integers divided by zero.
     {"LOAD_LOCAL_32 16; PUSH_U32 0; REM_INT; PUSH_U32 1; ADD_INT; RETURN_64", "ExceptionDivideByZero"},
 };
@@ -217,13 +232,53 @@ TEST_P(FusedPairs, FailAsTheirStepsDo)
     EXPECT_EQ(fused.status, plain.status);
     EXPECT_EQ(fused.value, plain.value);
     EXPECT_THAT(fused.output, HasSubstr(hostile.failure));
-#ifdef VELT_THREADED_DISPATCH
     // Else the case would show nothing.
     EXPECT_NE(fusedHandlers, handlers) << "nothing was fused";
-#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(FastForms, FusedPairs, testing::ValuesIn(fusedPairs));
+
+/// A try block, by the labels of its first and last instruction, and what `run` returns: 2 when the exception is
+/// caught.
+struct TryBlock {
+    const char* first;
+    const char* last;
+    i64 value;
+};
+
+// The addition and the load of an element outside the array are one handler, and the load raises the exception.
+constexpr const char* raisedBySecondStep = "start: PUSH_U32 2; NEW_ARRAY_INT int; LOAD_LOCAL_32 16; PUSH_U32 2; "
+                                           "first: ADD_INT; second: LOAD_ELEMENT_INT; RETURN_64; "
+                                           "caught: PUSH_U64 2; RETURN_64";
+
+const TryBlock tryBlocks[] = {{"second:", "second:", 2}, {"start:", "first:", 0}, {"start:", "second:", 2}};
+
+class SecondSteps : public FastForms, public testing::WithParamInterface<TryBlock> {};
+
+TEST_P(SecondSteps, RaiseAtTheSecondInstruction)
+{
+    const auto catchAll = [this] {
+        VExHandlerMap& map = *method->handlerMaps.emplace_back(std::make_unique<VExHandlerMap>());
+        map.tryBlock.startIndex = offsetOf(GetParam().first);
+        map.tryBlock.endIndex = offsetOf(GetParam().last);
+        VExHandlerMapBlockCatch& block = map.catchBlocks.emplace_back();
+        block.startIndex = block.endIndex = offsetOf("caught:");
+        block.argClassId = coreClasses::Exception;
+    };
+    const Result fused = runAsRun(raisedBySecondStep, true, catchAll);
+    const std::vector<Handler> fusedHandlers = handlers;
+    const Result plain = runAsRun(raisedBySecondStep, false, catchAll);
+    EXPECT_NE(fusedHandlers, handlers) << "nothing was fused";
+    EXPECT_EQ(fused.output, plain.output);
+    EXPECT_EQ(fused.value, plain.value);
+    EXPECT_EQ(fused.value, GetParam().value);
+    if (GetParam().value == 0)
+        EXPECT_THAT(fused.output, HasSubstr("Unhandled exception"));
+    else
+        EXPECT_EQ(fused.output, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(FastForms, SecondSteps, testing::ValuesIn(tryBlocks));
 
 /// A native of `Velt.Lang` called by name runs in place; through a method reference it goes the general way. `CALL`
 /// stands for the one or the other: the code has the receiver, if any, and the arguments on the stack.

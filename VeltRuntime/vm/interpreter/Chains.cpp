@@ -17,8 +17,7 @@ template <class Operation>
     return needsNonzeroDivisor<Operation> && divisor == 0;
 }
 
-// Without threaded dispatch no chain is made, so nothing calls this and clang would warn of it.
-[[gnu::cold, maybe_unused]] u32 raiseDivisionByZero(const Instruction* at, VExecutionContext& context)
+[[gnu::cold]] u32 raiseDivisionByZero(const Instruction* at, VExecutionContext& context)
 {
     return context.raiseException(at, coreClasses::ExceptionDivideByZero, u"DIVIDE BY ZERO ERROR");
 }
@@ -73,7 +72,6 @@ using DoubleChains = BothForms<Add, Subtract, Multiply, Divide>;
 
 Handler chainedHandler(const Instruction& first, const Instruction& second)
 {
-#ifdef VELT_THREADED_DISPATCH
     using Table = handlers::DoubleChains;
     const auto& singles = Table::singles;
     const auto row = std::find(singles.begin(), singles.end(), first.handler);
@@ -86,10 +84,6 @@ Handler chainedHandler(const Instruction& first, const Instruction& second)
         return Table::intoLeft[firstIndex][secondIndex];
     if (Table::forms[secondIndex] == Operands::TwoRegisters && second.c() == first.a)
         return Table::intoRight[firstIndex][secondIndex];
-#else
-    (void)first;
-    (void)second;
-#endif
     return nullptr;
 }
 

@@ -1,97 +1,44 @@
 #include "vm/interpreter/Fusion.h"
 
-#include "vm/interpreter/Arithmetic.h"
-#include "vm/interpreter/Arrays.h"
-#include "vm/interpreter/Calls.h"
 #include "vm/interpreter/Chains.h"
-#include "vm/interpreter/Control.h"
-#include "vm/interpreter/Data.h"
-#include "vm/interpreter/Inlined.h"
+#include "vm/interpreter/FusionSlices.h"
+
+// Under the sanitizers the pairs take minutes to compile in one file, so those builds cut their table into slices that
+// compile in files of their own. The release build makes the table here, where the places of the pairs in memory have
+// been measured.
+#ifndef VELT_FUSION_SLICES
+#include "vm/interpreter/FusedPairs.h"
+#endif
+
+#include <utility>
 
 namespace velt {
 namespace handlers {
 namespace {
 
-template <class First, class Second>
-u32 pair(const Instruction* at, Registers registers, VExecutionContext& context)
+#ifdef VELT_FUSION_SLICES
+
+template <std::size_t... slice>
+Handler pairOf(std::index_sequence<slice...>, Handler first, Handler second)
 {
-    return First::template run<Second::template run<dispatch>>(at, registers, context);
+    Handler paired = first;
+    ((paired = paired == first ? pairInSlice<slice>(first, second) : paired), ...);
+    return paired;
 }
 
-template <class... Members>
-struct Steps {
-    template <class... More>
-    Steps<Members..., More...> operator+(Steps<More...>) const
-    {
-        return {};
-    }
-};
-
-#ifdef VELT_THREADED_DISPATCH
-
-using namespace operators;
-using enum Operands;
-
-template <template <class, class, Operands> class Step, class T, class... Operations>
-constexpr Steps<Step<Operations, T, TwoRegisters>..., Step<Operations, T, ConstantRight>...> inBothForms;
-
-template <class... Values>
-constexpr Steps<LoadElement<Values, IndexForm::InRegister>...> elementLoads;
-
-template <class... Values>
-constexpr Steps<StoreElement<Values, IndexForm::InRegister>...> elementStores;
-
-/// A test of doubles jumps where it holds or where it fails, which with a NaN is not the opposite test.
-template <class... Tests>
-constexpr Steps<Branch<Tests, double, TwoRegisters>..., Branch<Tests, double, ConstantRight>...,
-                Branch<Not<Tests>, double, TwoRegisters>..., Branch<Not<Tests>, double, ConstantRight>...>
-    floatingBranches;
-
-// The number of pairs, and with it the time to build them, grows with the square of these lists.
-
-/// What programs spend their time on: `int`, `long` and `double`, and moving values about.
-using Leading = decltype(Steps<Move, MoveConstant, AllocatePlain, LoadAttribute<u32>, LoadAttribute<u64>,
-                               LoadStatic<u32>, LoadStatic<u64>>() +
-                         Steps<StoreAttribute<u32>, StoreAttribute<u64>, StoreAttribute<Reference>>() +
-                         Steps<LoadAttribute<UnalignedReference>, StoreAttribute<UnalignedReference>>() +
-                         elementLoads<u8, u32, u64> + elementStores<u8, u32, u64> +
-                         Steps<GetAttribute<u32>, GetAttribute<u64>, SetAttribute<u64>, SetAttribute<Reference>>() +
-                         inBothForms<Compute, u32, Add, Subtract, Multiply> + inBothForms<Compute, u64, Add> +
-                         inBothForms<Compute, double, Add, Subtract, Multiply, Divide> +
-                         Steps<Compute<Subtract, double, ConstantLeft>, Compute<Divide, double, ConstantLeft>>() +
-                         Steps<Compute<BitAnd, u32, ConstantRight>, Compute<Remainder, i32, ConstantRight>>() +
-                         Steps<Transform<Increment, u32>, Transform<Decrement, u32>, Transform<Convert<i64>, i32>>());
-
-/// These leave, or may leave, the straight line, so they only end a pair. A return measures faster by itself.
-using Closing = decltype(inBothForms<Branch, i32, Less, LessOrEqual, Greater, GreaterOrEqual> +
-                         inBothForms<Branch, u32, Equal, NotEqual> +
-                         Steps<Branch<Equal, u8, ConstantRight>, Branch<NotEqual, u8, ConstantRight>,
-                               Branch<Less, u32, TwoRegisters>>() +
-                         Steps<Branch<NullTest<true>, Reference, ConstantRight>,
-                               Branch<NullTest<false>, Reference, ConstantRight>>() +
-                         floatingBranches<Less, LessOrEqual, Greater, GreaterOrEqual> +
-                         Steps<Jump, SwitchDense, CallStaticMethod, CallMethod, CallVirtual>());
+Handler pairOf(Handler first, Handler second)
+{
+    return pairOf(std::make_index_sequence<sliceCount>(), first, second);
+}
 
 #else
 
-using Leading = Steps<>;
-using Closing = Steps<>;
+Handler pairOf(Handler first, Handler second)
+{
+    return findPair(Leading(), Following(), first, second);
+}
 
 #endif
-
-template <class... Firsts, class... Seconds>
-Handler findPair(Steps<Firsts...>, Steps<Seconds...>, Handler first, Handler second)
-{
-    using Row = std::array<Handler, sizeof...(Seconds)>;
-    [[maybe_unused]] constexpr auto rowOf = []<class First>() { return Row{pair<First, Seconds>...}; };
-    static constexpr std::array<Handler, sizeof...(Firsts)> firsts{single<Firsts>...};
-    static constexpr Row seconds{single<Seconds>...};
-    static constexpr std::array<Row, sizeof...(Firsts)> pairs{rowOf.template operator()<Firsts>()...};
-
-    const auto row = std::find(firsts.begin(), firsts.end(), first);
-    const auto column = row == firsts.end() ? seconds.end() : std::find(seconds.begin(), seconds.end(), second);
-    return column == seconds.end() ? first : pairs[row - firsts.begin()][column - seconds.begin()];
-}
 
 bool isFusionOn = true;
 
@@ -108,11 +55,9 @@ void fuseInstructions(std::span<Instruction> instructions)
     using namespace handlers;
     if (!isFusionOn)
         return;
-    using Following = decltype(Leading() + Closing());
     for (std::size_t i = 1; i < instructions.size(); ++i) {
         const Handler chain = chainedHandler(instructions[i - 1], instructions[i]);
-        instructions[i - 1].handler =
-            chain ? chain : findPair(Leading(), Following(), instructions[i - 1].handler, instructions[i].handler);
+        instructions[i - 1].handler = chain ? chain : pairOf(instructions[i - 1].handler, instructions[i].handler);
     }
 }
 

@@ -10,7 +10,7 @@
 
 namespace velt {
 
-/// Does nothing in a build without threaded dispatch.
+/// Every build makes the same pairs and chains, so that the sanitizers and the fuzzers reach them too.
 void fuseInstructions(std::span<Instruction> instructions);
 
 /// Tests turn fusion off to run the same code through the handlers that a fused one stands for. It is on by default.
