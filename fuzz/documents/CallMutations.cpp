@@ -302,10 +302,12 @@ u8 callingForm(const Element& callee, const ClassPath& owner, u8 old, Choices& c
 
 void mutateCalls(Element& document, Element& bundle, Choices& choices)
 {
-    // Most methods call nothing, and are passed over.
-    std::vector<std::pair<Element*, std::size_t>> calls;
-    for (Element* method : methodsWithCode(document)) {
-        const Code code = decode(codeOf(*method));
+    // Most methods call nothing, and are passed over. A method is known by its place among those with code, since
+    // the references that are added may move it, but add no code.
+    const std::vector<Element*> methods = methodsWithCode(document);
+    std::vector<std::pair<std::size_t, std::size_t>> calls;
+    for (std::size_t method = 0; method < methods.size(); ++method) {
+        const Code code = decode(codeOf(*methods[method]));
         for (std::size_t i = 0; i < code.size(); ++i) {
             if (callsByOperand(code[i].opcode))
                 calls.emplace_back(method, i);
@@ -314,7 +316,7 @@ void mutateCalls(Element& document, Element& bundle, Choices& choices)
     if (calls.empty())
         return;
     const auto [method, position] = choices.among(calls);
-    Code code = decode(codeOf(*method));
+    Code code = decode(codeOf(*methods[method]));
     Instruction& call = code[position];
 
     std::vector<std::pair<Detached, ClassPath>> declarations;
@@ -343,7 +345,7 @@ void mutateCalls(Element& document, Element& bundle, Choices& choices)
         return;
     call.operands[0] = *index;
     call.opcode = opcode;
-    codeOf(*method) = encode(code);
+    codeOf(*methodsWithCode(document)[method]) = encode(code);
 }
 
 } // namespace velt::fuzz
