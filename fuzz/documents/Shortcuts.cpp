@@ -23,19 +23,24 @@ public:
         maps_ = maps.empty() ? nullptr : maps[0];
     }
 
-    /// The switch maps are changed in place, and the code only once all is done.
-    void shorten()
+    /// Gives whether anything changed. The switch maps are changed in place, and the code once all is done.
+    bool shorten()
     {
+        bool isChanged = false;
         for (Instruction& each : code_) {
-            if (jumps(each.opcode))
-                each.operands[0] = finalTarget(each.operands[0]);
-            else if (isSwitch(each.opcode))
-                shortenSwitch(each);
+            if (jumps(each.opcode)) {
+                const u64 target = finalTarget(each.operands[0]);
+                isChanged |= target != each.operands[0];
+                each.operands[0] = target;
+            } else if (isSwitch(each.opcode)) {
+                isChanged |= shortenSwitch(each);
+            }
         }
         const std::set<u64> targets = allTargets();
         for (std::size_t i = 0; i + 1 < code_.size(); ++i)
-            invertOverJump(code_[i], code_[i + 1], targets);
+            isChanged |= invertOverJump(code_[i], code_[i + 1], targets);
         codeOf(method_) = encode(code_);
+        return isChanged;
     }
 
 private:
@@ -59,30 +64,35 @@ private:
     }
 
     /// A switch jumps only forward.
-    void shortenSwitch(const Instruction& choice)
+    bool shortenSwitch(const Instruction& choice)
     {
         Element* map = mapOf(choice);
         const u64 end = choice.origin + lengthOf(choice.opcode);
+        bool isChanged = false;
         for (Element* element : map ? map->all() : std::vector<Element*>{}) {
             for (const char* name : {"default", "end", "jmp"}) {
                 const auto found = element->attributes.find(name);
                 if (found == element->attributes.end())
                     continue;
                 const u64 target = finalTarget(end + fromHex(found->second));
-                if (target >= end)
+                if (target >= end && target != end + fromHex(found->second)) {
                     found->second = toHex(target - end);
+                    isChanged = true;
+                }
             }
         }
+        return isChanged;
     }
 
     /// `if not c goto A; goto B` is `if c goto B; goto A`, unless something else leads to the second jump.
-    static void invertOverJump(Instruction& test, Instruction& jump, const std::set<u64>& targets)
+    static bool invertOverJump(Instruction& test, Instruction& jump, const std::set<u64>& targets)
     {
         if ((test.opcode != OP_JUMP_IF_FALSE && test.opcode != OP_JUMP_IF_TRUE) || jump.opcode != OP_JUMP ||
             targets.contains(jump.origin))
-            return;
+            return false;
         test.opcode = test.opcode == OP_JUMP_IF_FALSE ? OP_JUMP_IF_TRUE : OP_JUMP_IF_FALSE;
         std::swap(test.operands[0], jump.operands[0]);
+        return true;
     }
 
     /// The places to which control comes other than from the instruction before: those of the jumps and switches, and
@@ -120,11 +130,8 @@ std::string withShortcuts(const std::string& text)
 {
     Element bundle = readBundle(text);
     bool isChanged = false;
-    for (Element* method : methodsWithCode(bundle)) {
-        const std::string before = codeOf(*method);
-        Method(*method).shorten();
-        isChanged |= codeOf(*method) != before;
-    }
+    for (Element* method : methodsWithCode(bundle))
+        isChanged |= Method(*method).shorten();
     return isChanged ? writeBundle(bundle) : text;
 }
 
