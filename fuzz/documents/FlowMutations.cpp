@@ -15,7 +15,10 @@ u64 hexAttribute(const Element& element, const char* name)
 /// Changes the control flow of one method.
 class FlowEditor {
 public:
-    FlowEditor(Element& method, Code& code, Choices& choices) : method_(method), code_(code), choices_(choices) {}
+    FlowEditor(Element& method, Code& code, bool hasStrings, Choices& choices)
+        : method_(method), code_(code), hasStrings_(hasStrings), choices_(choices)
+    {
+    }
 
     void edit()
     {
@@ -111,7 +114,21 @@ private:
             return leadSwitch(code_[way], target);
         code_[way].operands[0] = target;
         if (choices_.oneIn(2))
-            changeJumpKind(way);
+            return changeJumpKind(way);
+        if (choices_.oneIn(2))
+            storeBefore(way);
+    }
+
+    /// The locals where a finally block is left are not those at its end: one of them is given another value there.
+    void storeBefore(std::size_t position)
+    {
+        const u64 references = hexAttribute(method_, "frameRefs");
+        if (references == 0)
+            return;
+        const Instruction value = hasStrings_ && choices_.oneIn(2)
+                                      ? Instruction{OP_PUSH_STRING, {0, 0}, 0}
+                                      : Instruction{OP_LOAD_LOCAL_REF, {8 * choices_.below(references), 0}, 0};
+        insertBefore(position, {value, {OP_STORE_LOCAL_REF, {8 * choices_.below(references), 0}, 0}, {OP_POP, {}, 0}});
     }
 
     void addJump(std::size_t position, u64 target)
@@ -142,6 +159,8 @@ private:
 
     Element& method_;
     Code& code_;
+    /// Whether the document's string pool has a first string.
+    bool hasStrings_;
     Choices& choices_;
 };
 
@@ -154,7 +173,8 @@ void mutateFlow(Element& document, Choices& choices)
         return;
     Element& method = *choices.among(methods);
     Code code = decode(codeOf(method));
-    FlowEditor(method, code, choices).edit();
+    const std::vector<Element*> pools = document.all("stringPool");
+    FlowEditor(method, code, !pools.empty() && !pools[0]->children.empty(), choices).edit();
     codeOf(method) = encode(code);
     moveMaps(method, code);
 }
