@@ -135,6 +135,7 @@ private:
 
     // LibraryCalls.cpp: calls of Velt.Lang, whose effects are not worked out.
     Statement libraryCalls();
+    const LibraryMember& someMember();
     std::string libraryCall(const LibraryMember& member);
     std::string libraryRead(const LibraryAttribute& attribute);
     /// Each of these may add declarations of the locals that it needs.

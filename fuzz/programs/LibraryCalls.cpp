@@ -49,13 +49,26 @@ Statement Generator::libraryCalls()
     const Library& library = coreLibrary();
     std::string text;
     for (std::size_t count = 1 + choices_.below(8); count > 0; --count) {
-        const LibraryMember& member = choices_.among(library.members);
+        const LibraryMember& member = someMember();
         const std::string use = choices_.oneIn(5)      ? libraryRead(choices_.among(library.attributes))
                                 : waitsForever(member) ? ""
                                                        : libraryCall(member);
         text += "try {\n" + use + "}\ncatch (Exception " + newName("e") + ") {}\n";
     }
     return {text, [](Frame&) { return Flow::Next; }};
+}
+
+/// The numeric wrappers have most of the members, so a class is chosen first.
+const LibraryMember& Generator::someMember()
+{
+    const Library& library = coreLibrary();
+    const std::string& cls = choices_.among(library.classes);
+    std::vector<const LibraryMember*> members;
+    for (const LibraryMember& member : library.members) {
+        if (member.owner == cls)
+            members.push_back(&member);
+    }
+    return members.empty() ? choices_.among(library.members) : *choices_.among(members);
 }
 
 /// Each value is put into a local of the parameter's type first, so that the call has just one overload to choose.

@@ -24,11 +24,11 @@ void check(const char* road, const Program& program, const Outcome& outcome)
 
 } // namespace
 
-void tryInput(std::string_view input)
+bool tryInput(std::string_view input)
 {
     const Program program = generateProgram(input);
     if (!program.output)
-        return;
+        return true;
     check("source", program, runSource(program.source, patience));
     // Half of the inputs, told by their length, take the documents with shortcuts in place of the plain ones, which
     // costs no time.
@@ -37,6 +37,7 @@ void tryInput(std::string_view input)
         check("class documents with shortcuts", program, runBundle(withShortcuts(bundle), patience));
     else
         check("class documents", program, runBundle(bundle, patience));
+    return true;
 }
 
 } // namespace velt::fuzz
