@@ -25,9 +25,26 @@ std::vector<u64> endsOfFinallyBlocks(const Code& code)
     return ends;
 }
 
-/// A finally block must still end with an end of its own; any other block may end anywhere.
-BlockRange someRange(const Element& block, const Code& code, Choices& choices)
+/// Where the finally blocks inside a block end. A try block that covers only one of those ends takes just the
+/// exceptions that the finally block passes on, from wherever that is left.
+std::vector<u64> endsInside(Element& block)
 {
+    std::vector<u64> ends;
+    for (Element* inner : block.all("finallyBlock")) {
+        if (inner != &block)
+            ends.push_back(rangeOf(*inner).last);
+    }
+    return ends;
+}
+
+/// A finally block must still end with an end of its own; any other block may end anywhere.
+BlockRange someRange(Element& block, const Code& code, Choices& choices)
+{
+    const std::vector<u64> inner = endsInside(block);
+    if (!inner.empty() && choices.oneIn(2)) {
+        const u64 end = choices.among(inner);
+        return {end, end};
+    }
     const std::vector<u64> starts = startsOf(code);
     const std::vector<u64> ends = endsOfFinallyBlocks(code);
     const bool mustEndFinally = block.name == "finallyBlock";
