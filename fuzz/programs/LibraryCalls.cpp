@@ -15,8 +15,8 @@ constexpr const char* runner = "class Runner : IRun\n{\n"
                                "public static Object echo(Object argument) { return argument; }\n}\n";
 
 /// The members that wait for something outside the program, the terminal, are left out. Those that wait for a time
-/// or for another thread are called only in ways that end soon: `sleep` briefly, and `getReturnValue` of a thread that
-/// has been started, on a method that returns at once.
+/// or for another thread are called only in ways that end soon: `sleep` for a millisecond at most, and `getReturnValue`
+/// of a thread that has been started, on a method that returns at once.
 bool waitsForever(const LibraryMember& member)
 {
     return member.name == "readLine" || member.name == "readChar";
@@ -78,7 +78,7 @@ std::string Generator::libraryCall(const LibraryMember& member)
     std::vector<std::string> arguments;
     for (const LibraryType& parameter : member.parameters) {
         const std::string value =
-            member.name == "sleep" ? libraryNumber("byte") : libraryValue(parameter, 0, declarations);
+            member.name == "sleep" ? choices_.oneOf({"0", "1"}) : libraryValue(parameter, 0, declarations);
         arguments.push_back(declaredLocal(parameter.text, value, declarations));
     }
     std::string receiver;
