@@ -22,15 +22,14 @@ bool waitsForever(const LibraryMember& member)
     return member.name == "readLine" || member.name == "readChar";
 }
 
-const char* wrapperOf(const std::string& primitive)
+/// The class whose limits the primitive has, as `Integer.MAX_VALUE` is an `int`.
+const std::string* wrapperOf(const std::string& primitive)
 {
-    static const std::map<std::string, const char*> wrappers{
-        {"byte", "Byte"},   {"sbyte", "SByte"},   {"short", "Short"}, {"ushort", "UShort"},
-        {"int", "Integer"}, {"uint", "UInteger"}, {"long", "Long"},   {"ulong", "ULong"},
-        {"float", "Float"}, {"double", "Double"}, {"char", "Char"},
-    };
-    const auto found = wrappers.find(primitive);
-    return found == wrappers.end() ? nullptr : found->second;
+    for (const LibraryAttribute& attribute : coreLibrary().attributes) {
+        if (attribute.isStatic && attribute.name == "MAX_VALUE" && attribute.type == primitive)
+            return &attribute.owner;
+    }
+    return nullptr;
 }
 
 std::string listOf(const std::vector<std::string>& texts)
@@ -248,19 +247,19 @@ std::string Generator::libraryNumber(const std::string& primitive)
         return "typeof(" + std::string(choices_.oneOf({"int", "String", "Runner", "Main"})) + ')';
     if (primitive == "method")
         return choices_.oneIn(4) ? "null" : "Runner.echo";
-    const char* wrapper = wrapperOf(primitive);
+    const std::string* wrapper = wrapperOf(primitive);
     if (!wrapper)
         return "0";
     switch (choices_.below(8)) {
     case 0:
-        return std::string(wrapper) + ".MIN_VALUE";
+        return *wrapper + ".MIN_VALUE";
     case 1:
-        return std::string(wrapper) + ".MAX_VALUE";
+        return *wrapper + ".MAX_VALUE";
     case 2:
         // A wrapper's division by zero gives an infinity or a NaN, where the primitive's raises an exception.
         if (primitive == "float" || primitive == "double")
-            return "(new " + std::string(wrapper) + "(" + choices_.oneOf({"0", "1"}) + ") / " +
-                   choices_.oneOf({"0", "-1"}) + ").value";
+            return "(new " + *wrapper + "(" + choices_.oneOf({"0", "1"}) + ") / " + choices_.oneOf({"0", "-1"}) +
+                   ").value";
         [[fallthrough]];
     default:
         return literal(typeNamed(primitive)).text;
