@@ -3,6 +3,8 @@
 #include "documents/Code.h"
 #include "documents/Mutations.h"
 
+#include <functional>
+
 namespace velt::fuzz {
 namespace {
 
@@ -28,6 +30,33 @@ public:
             positions([](const Instruction& each) { return jumps(each.opcode); });
         if (!jumpsInCode.empty())
             changeJumpKind(choices_.among(jumpsInCode));
+    }
+
+    /// The locals where a finally block is left are not those at its end: one of them is given another value there.
+    void storeBefore(std::size_t position)
+    {
+        const u64 references = hexAttribute(method_, "frameRefs");
+        if (references == 0)
+            return;
+        const Instruction value = hasStrings_ && choices_.oneIn(2)
+                                      ? Instruction{OP_PUSH_STRING, {0, 0}, 0}
+                                      : Instruction{OP_LOAD_LOCAL_REF, {8 * choices_.below(references), 0}, 0};
+        insertBefore(position, {value, {OP_STORE_LOCAL_REF, {8 * choices_.below(references), 0}, 0}, {OP_POP, {}, 0}});
+    }
+
+    /// Before one of the jumps that leave the finally block that ends there.
+    void storeBeforeLeaving(u64 end)
+    {
+        for (const Element* block : method_.all("finallyBlock")) {
+            const BlockRange range = rangeOf(*block);
+            if (range.last != end)
+                continue;
+            const std::vector<std::size_t> ways = positions([&](const Instruction& each) {
+                return range.holds(each.origin) && jumps(each.opcode) && !range.holds(each.operands[0]);
+            });
+            if (!ways.empty())
+                storeBefore(choices_.among(ways));
+        }
     }
 
 private:
@@ -119,18 +148,6 @@ private:
             storeBefore(way);
     }
 
-    /// The locals where a finally block is left are not those at its end: one of them is given another value there.
-    void storeBefore(std::size_t position)
-    {
-        const u64 references = hexAttribute(method_, "frameRefs");
-        if (references == 0)
-            return;
-        const Instruction value = hasStrings_ && choices_.oneIn(2)
-                                      ? Instruction{OP_PUSH_STRING, {0, 0}, 0}
-                                      : Instruction{OP_LOAD_LOCAL_REF, {8 * choices_.below(references), 0}, 0};
-        insertBefore(position, {value, {OP_STORE_LOCAL_REF, {8 * choices_.below(references), 0}, 0}, {OP_POP, {}, 0}});
-    }
-
     void addJump(std::size_t position, u64 target)
     {
         Code added{{OP_JUMP, {target, 0}, 0}};
@@ -164,19 +181,29 @@ private:
     Choices& choices_;
 };
 
+template <class Edit>
+void editFlow(Element& document, Element& method, Choices& choices, Edit edit)
+{
+    Code code = decode(codeOf(method));
+    const std::vector<Element*> pools = document.all("stringPool");
+    FlowEditor editor(method, code, !pools.empty() && !pools[0]->children.empty(), choices);
+    std::invoke(edit, editor);
+    codeOf(method) = encode(code);
+    moveMaps(method, code);
+}
+
 } // namespace
 
 void mutateFlow(Element& document, Choices& choices)
 {
     const std::vector<Element*> methods = methodsWithCode(document);
-    if (methods.empty())
-        return;
-    Element& method = *choices.among(methods);
-    Code code = decode(codeOf(method));
-    const std::vector<Element*> pools = document.all("stringPool");
-    FlowEditor(method, code, !pools.empty() && !pools[0]->children.empty(), choices).edit();
-    codeOf(method) = encode(code);
-    moveMaps(method, code);
+    if (!methods.empty())
+        editFlow(document, *choices.among(methods), choices, &FlowEditor::edit);
+}
+
+void giveLocalBeforeLeaving(Element& document, Element& method, u64 end, Choices& choices)
+{
+    editFlow(document, method, choices, [end](FlowEditor& editor) { editor.storeBeforeLeaving(end); });
 }
 
 } // namespace velt::fuzz

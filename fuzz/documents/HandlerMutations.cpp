@@ -38,13 +38,8 @@ std::vector<u64> endsInside(Element& block)
 }
 
 /// A finally block must still end with an end of its own; any other block may end anywhere.
-BlockRange someRange(Element& block, const Code& code, Choices& choices)
+BlockRange someRange(const Element& block, const Code& code, Choices& choices)
 {
-    const std::vector<u64> inner = endsInside(block);
-    if (!inner.empty() && choices.oneIn(2)) {
-        const u64 end = choices.among(inner);
-        return {end, end};
-    }
     const std::vector<u64> starts = startsOf(code);
     const std::vector<u64> ends = endsOfFinallyBlocks(code);
     const bool mustEndFinally = block.name == "finallyBlock";
@@ -66,8 +61,9 @@ BlockRange someRange(Element& block, const Code& code, Choices& choices)
         // Moved as a whole, which keeps its length.
         const BlockRange old = rangeOf(block);
         const u64 length = old.last >= old.first ? old.last - old.first : 0;
+        // The end that a block had, or that a finally block inside it has, may be no instruction of the code.
         const auto first = std::ranges::lower_bound(starts, last >= length ? last - length : 0);
-        return {*first, last};
+        return {first == starts.end() ? last : std::min(*first, last), last};
     }
     }
 }
@@ -88,7 +84,15 @@ void mutateHandlers(Element& document, Choices& choices)
     if (blocks.empty())
         return;
     Element& block = *choices.among(blocks);
-    setRange(block, someRange(block, decode(codeOf(method)), choices));
+    const std::vector<u64> inner = endsInside(block);
+    if (inner.empty() || choices.oneIn(2))
+        return setRange(block, someRange(block, decode(codeOf(method)), choices));
+    // What the block then takes comes from where the finally block is left, so that is where the locals should
+    // differ from those at its end.
+    const u64 end = choices.among(inner);
+    setRange(block, {end, end});
+    if (choices.oneIn(2))
+        giveLocalBeforeLeaving(document, method, end, choices);
 }
 
 } // namespace velt::fuzz

@@ -11,6 +11,8 @@ namespace velt::fuzz {
 void mutateCode(Element& document, Choices& choices);
 /// Leads a jump or a switch of one method out of a finally block, or changes the kind of a jump.
 void mutateFlow(Element& document, Choices& choices);
+/// Gives a local of the method another value before a jump that leaves the finally block that ends at the offset.
+void giveLocalBeforeLeaving(Element& document, Element& method, u64 end, Choices& choices);
 /// Moves, shrinks or grows a block of a handler map of one method, often onto a single instruction.
 void mutateHandlers(Element& document, Choices& choices);
 /// Lets an instruction of one method name a method of another class, which the document is made to reference.
