@@ -1,10 +1,10 @@
 // Hands libFuzzer's inputs to a target.
 #include "Target.h"
 
+/// libFuzzer keeps no input for which this gives -1, whatever it covers.
 extern "C" int LLVMFuzzerTestOneInput(const char* data, std::size_t size)
 {
-    velt::fuzz::tryInput({data, size});
-    return 0;
+    return velt::fuzz::tryInput({data, size}) ? 0 : -1;
 }
 
 /// A program that asks for a huge array is to be told that memory has run out, which is no finding.

@@ -1,9 +1,11 @@
-// Writes the first inputs of each target into a folder of its name: make_seeds DIRECTORY GENERATED [FILE.velt...]
-// They are the programs of the files, and that many generated ones, which are the same each time.
+// Writes the first inputs of each target into a folder of its name: make_seeds DIRECTORY GENERATED [FILE...]
+// They are that many generated programs, which are the same each time, the programs of the .velt files, and the
+// bundles of class documents of the .bundle files.
 #include "Choices.h"
 #include "Sandbox.h"
 #include "language/Programs.h"
 #include "programs/Program.h"
+#include "support/TemporaryDirectory.h"
 
 #include <fstream>
 #include <span>
@@ -46,6 +48,8 @@ void addProgram(const fs::path& seeds, const std::string& name, const std::strin
 
 void addFile(const fs::path& seeds, const fs::path& file)
 {
+    if (file.extension() == ".bundle")
+        return write(seeds / "documents", file.stem(), test::contentOf(file));
     const std::string prefix = file.parent_path().filename().string() + '-' + file.stem().string() + '-';
     for (const test::Program& program : test::readPrograms(file))
         addProgram(seeds, prefix + std::to_string(program.firstLine), withoutComments(program.source));

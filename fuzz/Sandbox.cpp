@@ -141,10 +141,17 @@ Outcome runBundle(std::string_view bundle, TimeLimit limit)
 
 std::optional<std::string> compileToBundle(std::string_view source)
 {
+    std::optional<std::string> bundle;
+    inCompiler([&] { bundle = guarded([&] { return compile(source) ? writeBundle() : std::nullopt; }); });
+    return bundle;
+}
+
+void inCompiler(const std::function<void()>& work)
+{
     setUpOnce();
     const test::CapturedOutput discarded;
     const std::unique_ptr<Runtime> runtime = Runtime::initCompiler();
-    return guarded([&] { return compile(source) ? writeBundle() : std::nullopt; });
+    work();
 }
 
 void reportFinding(std::string_view fault, std::string_view evidence)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,8 @@ Outcome runSource(std::string_view source, TimeLimit limit);
 Outcome runBundle(std::string_view bundle, TimeLimit limit);
 /// Nothing for a program that is refused, or has no `main`.
 std::optional<std::string> compileToBundle(std::string_view source);
+/// Does the work in a runtime that is started only to compile, whose output is dropped.
+void inCompiler(const std::function<void()>& work);
 
 /// Ends the process as a sanitizer would, for a fault that none of them can see.
 [[noreturn]] void reportFinding(std::string_view fault, std::string_view evidence);

@@ -7,7 +7,7 @@
 
 namespace velt::fuzz {
 
-/// Returns unless the input shows a fault.
-void tryInput(std::string_view input);
+/// Returns unless the input shows a fault. Gives whether the input is worth making others of.
+bool tryInput(std::string_view input);
 
 } // namespace velt::fuzz

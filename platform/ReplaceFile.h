@@ -1,12 +1,19 @@
-// Writes files so that each is either whole or as it was before.
+// Writes a set of files so that either all of them are replaced, each whole, or all are as they were before.
 #pragma once
 
 #include <filesystem>
 #include <functional>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace velt::platform {
+
+/// A file that could not be written or put in place, and why.
+struct FileFailure {
+    std::filesystem::path path;
+    std::error_code reason;
+};
 
 /// Replaces a set of files at the cost of one flush to the disk for them all. Each file is written beside its place
 /// first, and renamed to it only once every draft has reached the disk: a rename over a file whose replacement is still
@@ -16,24 +23,34 @@ public:
     FileReplacement() = default;
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
-    /// Removes the drafts that were not put in place.
+    /// Removes the drafts that were not put in place, and the copies of the files that they replaced.
     ~FileReplacement();
 
     /// Writes the draft of a file. False, leaving no draft of it behind, when that fails.
     bool add(const std::filesystem::path& path, std::string_view bytes);
-    /// Flushes the drafts, and then renames each to its file in the order in which they were added, telling `replaced`
-    /// of each. False at the first failure, which leaves the rest of the files as they were.
+    /// Flushes the drafts, keeps aside each file that a draft will replace, and then renames the drafts to their files.
+    /// When one of these steps fails, every file that was replaced is put back, and one that was new goes again. Tells
+    /// `replaced` of each file, in the order in which they were added, once all are in place.
     bool replaceAll(const std::function<void(const std::filesystem::path&)>& replaced);
+
+    /// What made the last call fail.
+    const FileFailure& failure() const { return failure_; }
 
 private:
     struct Draft {
         std::filesystem::path draft;
         std::filesystem::path path;
+        /// A second name of the file that the draft replaces, or empty when there is none.
+        std::filesystem::path earlier;
     };
 
-    bool flush() const;
+    bool fail(const std::filesystem::path& path, int error);
+    bool flush();
+    bool keepEarlier(Draft& draft);
+    void putBack(std::size_t placed);
 
     std::vector<Draft> drafts_;
+    FileFailure failure_;
 };
 
 } // namespace velt::platform

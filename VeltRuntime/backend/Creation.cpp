@@ -49,7 +49,6 @@ VNewArray::VNewArray(SourcePosition source, TypePtr arrayType, ExpressionPtr len
     : Cloneable(source, std::move(arrayType))
 {
     addOperand(std::move(length));
-    makesBareArray_ = chosenType().getElementType()->isCompound();
 }
 
 bool VNewArray::emit(CodeBuilder& code) const

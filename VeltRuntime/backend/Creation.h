@@ -28,8 +28,6 @@ public:
     /// The length comes from `VOperatorSubscript::createIndex`.
     VNewArray(SourcePosition source, TypePtr arrayType, ExpressionPtr length);
 
-    bool isNewArray() const override { return true; }
-
 private:
     bool emit(CodeBuilder& code) const override;
 };

@@ -13,15 +13,6 @@ bool needsInterfaceOffset(u32 fromClassId, u32 toClassId)
            VClassRegistry::at(toClassId).getClassType() == VClassType::Interface;
 }
 
-/// An override in the narrower class may return another type, so the code shows the class that the value is used as.
-/// The verifier proves such a cast, and it costs nothing.
-bool widensClass(u32 fromClassId, u32 toClassId)
-{
-    const VClass* from = fromClassId != coreClasses::voidId ? VClassRegistry::at(fromClassId).asClass() : nullptr;
-    const VClass* to = VClassRegistry::at(toClassId).asClass();
-    return from && to && fromClassId != toClassId && toClassId != coreClasses::Object && from->inheritsFrom(toClassId);
-}
-
 // Any parameter accepts `null`. For a primitive it stands for zero.
 bool generateArgument(const VExpression& argument, const VType& parameter, CodeBuilder& code)
 {
@@ -45,14 +36,6 @@ void emitImplicitConversion(CodeBuilder& code, u32 fromClassId, u32 toClassId)
         code.emit(OP_CAST, castCode(*primitiveCastIndex(fromClassId), *primitiveCastIndex(toClassId)));
     else if (needsInterfaceOffset(fromClassId, toClassId))
         code.emit(OP_ADD_INTERFACE_OFFSET, VClassRegistry::at(fromClassId).asInterface()->interfaceOffset(toClassId));
-    else if (widensClass(fromClassId, toClassId))
-        code.emit(OP_CAST_REF, toClassId);
-}
-
-void emitDeclaredClass(CodeBuilder& code, const VType& type)
-{
-    if (type.isReference() && !type.isCompound())
-        code.emit(OP_CAST_REF, type.classId());
 }
 
 bool generateAs(const VExpression& node, u32 classId, CodeBuilder& code)

@@ -8,12 +8,9 @@ namespace velt {
 /// Whether a value looks different once it lies in a place of that type: widened, given an interface offset or boxed.
 bool changesRepresentation(const VType& value, const VType& place);
 
-/// Makes the top operand fit a place that resolution has found it assignable to.
+/// Makes the top operand fit a place that resolution has found it assignable to. A class keeps its representation where
+/// one of its ancestors is expected.
 void emitImplicitConversion(CodeBuilder& code, u32 fromClassId, u32 toClassId);
-
-/// Casts the top operand to the class or interface of the type, for a value whose type only a declaration shows. Where
-/// the verifier knows it already, the cast costs nothing.
-void emitDeclaredClass(CodeBuilder& code, const VType& type);
 
 /// The node's code, then its conversion to the class.
 bool generateAs(const VExpression& node, u32 classId, CodeBuilder& code);

@@ -117,10 +117,6 @@ bool VMethodRefCall::emit(CodeBuilder& code) const
     if (!generateArgumentsForTypes(arguments(), parameters, code) || !target().generateCode(code))
         return false;
     code.emit(call_);
-    // The method may return a class where the reference's type returns an interface, which needs its own offset.
-    const VType& result = *target().chosenType().getReturnType();
-    if (result.isReference() && VClassRegistry::at(result.classId()).getClassType() == VClassType::Interface)
-        emitDeclaredClass(code, result);
     return true;
 }
 

@@ -22,7 +22,7 @@ VExpression::VExpression(SourcePosition source) : VExpression(source, makeType(c
 
 VExpression::VExpression(const VExpression& other)
     : candidateTypes_(other.candidateTypes_), typeIndex_(other.typeIndex_), exits_(other.exits_),
-      alwaysReturns_(other.alwaysReturns_), makesBareArray_(other.makesBareArray_), source_(other.source_)
+      alwaysReturns_(other.alwaysReturns_), source_(other.source_)
 {
     checkNestingDepth(source_);
     for (const ExpressionPtr& node : other.operands_)
@@ -56,7 +56,6 @@ bool VExpression::chooseType(const VType& type)
 void VExpression::addOperand(ExpressionPtr node)
 {
     exits_ |= node->exits_;
-    makesBareArray_ |= node->makesBareArray_;
     operands_.push_back(std::move(node));
 }
 

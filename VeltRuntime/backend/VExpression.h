@@ -44,10 +44,6 @@ public:
     bool alwaysReturns() const { return alwaysReturns_; }
     /// The jumps that leave this statement.
     Exits exits() const { return exits_; }
-    /// Whether it makes an array of arrays or of methods, whose instruction names only `Array` or `method`.
-    bool makesBareArray() const { return makesBareArray_; }
-    /// Whether its value is a new array, which nothing else can have reached, so that its elements are still zero.
-    virtual bool isNewArray() const { return false; }
     /// The tree, one node a line, for debugging.
     std::u16string toString() const;
 
@@ -93,7 +89,6 @@ protected:
     Expressions operands_;
     Exits exits_;
     bool alwaysReturns_ = false;
-    bool makesBareArray_ = false;
 
 private:
     void describe(std::u16string& text, std::size_t depth) const;

@@ -11,8 +11,6 @@ public:
     static ExpressionPtr create(SourcePosition source, ExpressionPtr inner);
     VParentheses(SourcePosition source, ExpressionPtr inner);
 
-    bool isNewArray() const override { return inner().isNewArray(); }
-
 private:
     bool resolve(const VTypeList* acceptable) override;
     bool emit(CodeBuilder& code) const override { return inner().generateCode(code); }

@@ -171,8 +171,6 @@ bool VOperatorSubscript::resolve(const VTypeList* acceptable)
         return false;
     types.wrapInArrays();
     const VType* element = array().resolveType(&types) ? array().chosenType().getElementType() : nullptr;
-    if (element && array().makesBareArray() && !typedArray_)
-        typedArray_ = &compileState.currentLocalScope->addHiddenLocal(array().chosenType().clone());
     return element && chooseType(*element);
 }
 
@@ -180,8 +178,6 @@ bool VOperatorSubscript::emitAccess(VOpcode withInt, VOpcode withUnsigned, CodeB
 {
     if (!array().generateCode(code))
         return false;
-    if (typedArray_)
-        code.emitStore(*typedArray_);
     if (!generateIndex(index(), code))
         return false;
     code.emit(index().chosenType().classId() == coreClasses::intId ? withInt : withUnsigned);
@@ -190,25 +186,9 @@ bool VOperatorSubscript::emitAccess(VOpcode withInt, VOpcode withUnsigned, CodeB
 
 bool VOperatorSubscript::emit(CodeBuilder& code) const
 {
-    const bool isLoaded = chosenType().storageKind() == VStorageKind::Reference
-                              ? emitAccess(OP_LOAD_ELEMENT_REF_INT, OP_LOAD_ELEMENT_REF_UINT, code)
-                              : emitAccess(OP_LOAD_ELEMENT_INT, OP_LOAD_ELEMENT_UINT, code);
-    if (isLoaded && typedArray_)
-        emitDeclaredElement(code);
-    return isLoaded;
-}
-
-/// Nothing but the temporary declares what the array holds, so the code says it: an element of an array that was only
-/// just made is still the zero of its type, and the class of any other is cast to.
-void VOperatorSubscript::emitDeclaredElement(CodeBuilder& code) const
-{
-    if (!chosenType().isCompound() || !array().isNewArray())
-        return emitDeclaredClass(code, chosenType());
-    code.emit(OP_POP);
-    if (chosenType().isReference())
-        code.emit(OP_PUSH_NULL);
-    else
-        code.emitConstant(chosenType(), 0);
+    if (chosenType().storageKind() == VStorageKind::Reference)
+        return emitAccess(OP_LOAD_ELEMENT_REF_INT, OP_LOAD_ELEMENT_REF_UINT, code);
+    return emitAccess(OP_LOAD_ELEMENT_INT, OP_LOAD_ELEMENT_UINT, code);
 }
 
 bool VOperatorSubscript::generateStoreCode(CodeBuilder& code) const

@@ -118,13 +118,9 @@ private:
     bool resolve(const VTypeList* acceptable) override;
     bool emit(CodeBuilder& code) const override;
     bool emitAccess(VOpcode withInt, VOpcode withUnsigned, CodeBuilder& code) const;
-    void emitDeclaredElement(CodeBuilder& code) const;
 
     VExpression& array() const { return operand(0); }
     VExpression& index() const { return operand(1); }
-
-    /// Shows the verifier the whole type of a new array that is subscripted without ever lying in a variable.
-    const VLocalVariable* typedArray_ = nullptr;
 };
 
 /// Whether the type is `sbyte`, `short` or `int`.

@@ -38,11 +38,22 @@ std::string toFileBytes(std::u16string_view text)
     return toUtf8(concatStrings(isAscii ? u"" : u"\uFEFF", text));
 }
 
+/// Names the file and gives the system's reason, in upper case as every message is.
+Failure reportFileFailure(const platform::FileFailure& failure)
+{
+    std::u16string reason = fromUtf8(failure.reason.message());
+    toUpperInPlace(reason);
+    return runtimeError(
+        concatStrings(u"ERROR ENCOUNTERED WHILE WRITING '", platform::pathText(failure.path), u"': ", reason));
+}
+
 bool addClassFile(platform::FileReplacement& files, const VInterface& descriptor, std::u16string_view directory)
 {
     const std::unique_ptr<VXMLDocInterface> document = createDocument(descriptor);
-    return document &&
-           files.add(platform::toPath(classFilePath(directory, descriptor.name())), toFileBytes(document->serialize()));
+    if (!document)
+        return false;
+    const std::filesystem::path path = platform::toPath(classFilePath(directory, descriptor.name()));
+    return files.add(path, toFileBytes(document->serialize())) || reportFileFailure(files.failure());
 }
 
 void announce(const std::filesystem::path& path)
@@ -85,7 +96,8 @@ bool writeClassFiles(std::u16string_view directory)
     for (const auto& descriptor : VClassRegistry::classTable())
         if (!descriptor->isLibrary() && !addClassFile(files, *descriptor->asInterface(), directory))
             return runtimeError(u"ERROR ENCOUNTERED WHILE SERIALIZING CLASS");
-    if (!files.replaceAll(announce))
+    const bool isReplaced = files.replaceAll(announce) || reportFileFailure(files.failure());
+    if (!isReplaced)
         return runtimeError(u"ERROR ENCOUNTERED WHILE SERIALIZING CLASS");
     return true;
 }

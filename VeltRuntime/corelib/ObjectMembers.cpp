@@ -25,10 +25,7 @@ VObject* copyOf(const VObject& source)
     if (typeid(source) != typeid(VObject) || std::ranges::any_of(cls.referenceAttributes(), isChild))
         return ObjectMap::deepCopy(source);
     auto* copy = makeObject<VObject>(cls);
-    std::copy_n(source.attributes(), cls.instanceDataSize(), copy->attributes());
-    for (const VAttribute* attribute : cls.referenceAttributes())
-        store(copy->attributes() + attribute->offset(),
-              source.loadSharedReference(source.attributes() + attribute->offset()));
+    source.copyAttributesTo(copy->attributes());
     return copy;
 }
 

@@ -117,6 +117,9 @@ void VOutputStream::write(std::u16string_view text, bool endsLine) const
     stream.write(bytes.view().data(), std::ssize(bytes.view()));
     if (endsLine)
         stream.flush();
+    // A stream that has failed drops every later write, so a program that went on would write for ever into nothing.
+    if (!stream)
+        throw NativeFailure{u"ERROR WRITING TO THE OUTPUT STREAM"};
 }
 
 void VInputStream::loadImplementation()

@@ -23,7 +23,8 @@ public:
     VObject* copy(ObjectMap* objectMap) const override { return new VOutputStream(*this, objectMap); }
     std::u16string getText() const override { return u"OutputStream"; }
 
-    /// Writes UTF-8 in one piece, so that the lines of two threads don't mix. A line is also flushed.
+    /// Writes UTF-8 in one piece, so that the lines of two threads don't mix. A line is also flushed. Throws
+    /// NativeFailure once any write to the stream has failed, which for bytes that waited in its buffer is a later one.
     void write(std::u16string_view text, bool endsLine) const;
 
 private:

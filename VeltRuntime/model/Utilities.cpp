@@ -106,6 +106,13 @@ void toLowerInPlace(std::u16string& text)
             unit += u'a' - u'A';
 }
 
+void toUpperInPlace(std::u16string& text)
+{
+    for (char16_t& unit : text)
+        if (unit >= u'a' && unit <= u'z')
+            unit -= u'a' - u'A';
+}
+
 bool endsWith(std::u16string_view text, std::u16string_view suffix)
 {
     return !suffix.empty() && text.ends_with(suffix);

@@ -34,6 +34,7 @@ std::u16string getFileExtension(std::u16string_view path);
 
 std::vector<std::u16string> splitOnDots(std::u16string_view text);
 void toLowerInPlace(std::u16string& text);
+void toUpperInPlace(std::u16string& text);
 bool endsWith(std::u16string_view text, std::u16string_view suffix);
 bool isHexString(std::u16string_view text);
 

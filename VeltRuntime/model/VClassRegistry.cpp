@@ -91,15 +91,27 @@ Methods VClassRegistry::findUnaryOperatorMethods(const VTypeList& operandTypes, 
     return found;
 }
 
+Methods VClassRegistry::findMethodsWithArgument(const VTypeList& types, std::u16string_view name,
+                                                const CallArgument& argument)
+{
+    Methods found;
+    for (const TypePtr& type : types)
+        std::ranges::copy(at(type->classId()).findMethodsWithArgument(name, argument), std::back_inserter(found));
+    return found;
+}
+
+// Double's operators serve a float only for a right operand that float's refuse. Offered both, a right operand that
+// can be either, as 1.5f and 1.0 can, takes double's, and a float plus 1.5f would be computed as a double.
 Methods VClassRegistry::findBinaryOperatorMethods(const VTypeList& leftTypes, std::u16string_view name,
                                                   const CallArgument& right)
 {
     VTypeList widened = leftTypes;
+    addNearWideningTargets(widened);
+    Methods found = findMethodsWithArgument(widened, name, right);
+    if (!found.empty())
+        return found;
     addWideningTargets(widened);
-    Methods found;
-    for (const TypePtr& type : widened)
-        std::ranges::copy(at(type->classId()).findMethodsWithArgument(name, right), std::back_inserter(found));
-    return found;
+    return findMethodsWithArgument(widened, name, right);
 }
 
 bool VClassRegistry::isSubclassOf(u32 classId, u32 ancestorClassId)

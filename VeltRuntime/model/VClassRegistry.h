@@ -40,6 +40,7 @@ public:
     static bool createVTables();
 
     static Methods findUnaryOperatorMethods(const VTypeList& operandTypes, std::u16string_view name);
+    /// The operators of the left types, and of the primitives they widen to, whose parameter takes the right operand.
     static Methods findBinaryOperatorMethods(const VTypeList& leftTypes, std::u16string_view name,
                                              const CallArgument& right);
     /// Whether the second is a proper ancestor of the first along the chain of parent classes.
@@ -100,6 +101,9 @@ private:
     }
 
     static const Namesakes& find(const NameIndex& index, std::u16string_view name);
+    /// The methods of the types' classes that have the name and one parameter, which takes the argument.
+    static Methods findMethodsWithArgument(const VTypeList& types, std::u16string_view name,
+                                           const CallArgument& argument);
 
     static Tables tables_;
 };

@@ -112,6 +112,10 @@ VObject* VString::copy(ObjectMap* objectMap) const
 
 void VString::setText(std::u16string_view text)
 {
+    // An empty text needs no room, and a string without room must not put its terminator in the attributes: those of
+    // a plain `String` are null, and those of a derived class are the program's.
+    if (text.empty())
+        return clearText();
     const bool holdsZero = containsZero(text);
     if (text.size() <= unitsInRoom_) {
         if (longText_.data())
@@ -123,6 +127,14 @@ void VString::setText(std::u16string_view text)
     if (hasFlag(OBJECT_OWNS_ONLY_ITS_CELL))
         clearFlag(OBJECT_OWNS_ONLY_ITS_CELL);
     longText_ = std::move(room);
+}
+
+void VString::clearText()
+{
+    units_ = u"";
+    length_ = 0;
+    holdsZero_ = false;
+    longText_ = {};
 }
 
 std::unique_ptr<VObject> newPoolString(std::u16string_view text)

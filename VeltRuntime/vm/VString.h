@@ -50,6 +50,7 @@ public:
 private:
     static VString* make(std::u16string_view text, std::u16string_view more, bool holdsZero);
     void fill(u8* room, std::u16string_view text, std::u16string_view more, bool holdsZero);
+    void clearText();
 
     static bool holdsZero(const VString& string) { return string.holdsZero_; }
     static bool holdsZero(char16_t unit) { return unit == 0; }

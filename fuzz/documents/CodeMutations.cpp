@@ -1,105 +1,10 @@
+#include "documents/Code.h"
 #include "documents/Mutations.h"
-#include "model/Opcodes.h"
 
 #include <utility>
 
 namespace velt::fuzz {
 namespace {
-
-struct Instruction {
-    u8 opcode;
-    /// That of a jump is the offset of its target in the code as it was read.
-    std::array<u64, 2> operands;
-    /// Where it stood in that code. An instruction that has been added stands where the next one did.
-    u64 origin;
-};
-
-using Code = std::vector<Instruction>;
-
-std::size_t digitsOf(VOperandKind kind)
-{
-    return kind >= OPERAND_ATTRIBUTE ? 4 : 2 * operandWidth(kind);
-}
-
-u64 lengthOf(u8 opcode)
-{
-    return 1 + operandWidth(opcodeOperandKinds[opcode][0]) + operandWidth(opcodeOperandKinds[opcode][1]);
-}
-
-bool jumpsByDistance(u8 opcode)
-{
-    return opcode == OP_JUMP || opcode == OP_JUMP_IF_FALSE || opcode == OP_JUMP_IF_TRUE;
-}
-
-bool jumps(u8 opcode)
-{
-    return jumpsByDistance(opcode) || opcode == OP_LEAVE;
-}
-
-Code decode(const std::string& text)
-{
-    Code code;
-    std::size_t position = 0;
-    const auto take = [&](std::size_t digits) {
-        return fromHex(text.substr(std::min(std::exchange(position, position + digits), text.size()), digits));
-    };
-    for (u64 offset = 0; position < text.size();) {
-        Instruction next{static_cast<u8>(take(2) % opcodeCount), {}, offset};
-        for (std::size_t i = 0; i < next.operands.size(); ++i)
-            next.operands[i] = take(digitsOf(opcodeOperandKinds[next.opcode][i]));
-        offset += lengthOf(next.opcode);
-        if (jumpsByDistance(next.opcode))
-            next.operands[0] = static_cast<u32>(next.operands[0] + offset);
-        code.push_back(next);
-    }
-    return code;
-}
-
-/// Where what stood at an offset stands now.
-u64 movedOffset(const Code& code, u64 origin)
-{
-    u64 offset = 0;
-    for (auto each = code.begin(); each != code.end() && each->origin < origin; ++each)
-        offset += lengthOf(each->opcode);
-    return offset;
-}
-
-std::string encode(const Code& code)
-{
-    std::string text;
-    u64 end = 0;
-    for (Instruction each : code) {
-        end += lengthOf(each.opcode);
-        if (jumps(each.opcode))
-            each.operands[0] = movedOffset(code, each.operands[0]) - (jumpsByDistance(each.opcode) ? end : 0);
-        text += toHex(each.opcode, 2);
-        for (std::size_t i = 0; i < each.operands.size(); ++i)
-            text += toHex(each.operands[i], 16).substr(16 - digitsOf(opcodeOperandKinds[each.opcode][i]));
-    }
-    return text;
-}
-
-/// Adjusts the offsets that the attributes of these names hold below `parent`, and that count from `base`.
-void moveOffsets(Element& parent, std::initializer_list<const char*> names, u64 base, const Code& code)
-{
-    for (Element* element : parent.all()) {
-        for (const char* name : names) {
-            if (const auto found = element->attributes.find(name); found != element->attributes.end())
-                found->second = toHex(movedOffset(code, base + fromHex(found->second)) - movedOffset(code, base));
-        }
-    }
-}
-
-void moveMaps(Element& method, const Code& code)
-{
-    moveOffsets(method, {"startIndex", "endIndex", "offset"}, 0, code);
-    for (Element* maps : method.all("switchMaps")) {
-        for (const Instruction& each : code) {
-            if (opcodeOperandKinds[each.opcode][0] == OPERAND_SWITCH_MAP && each.operands[0] < maps->children.size())
-                moveOffsets(maps->children[each.operands[0]], {"default", "end", "jmp"}, each.origin + 1, code);
-        }
-    }
-}
 
 /// Changes the code of one method. It borrows from `donor`, the code of a method of the same document.
 class Editor {
@@ -205,17 +110,15 @@ private:
 
 void mutateCode(Element& document, Choices& choices)
 {
-    const auto textOf = [](Element& method) -> std::string& { return method.all("bytecode")[0]->text; };
-    std::vector<Element*> methods = document.all("method");
-    std::erase_if(methods, [&](Element* method) { return method->all("bytecode").empty() || textOf(*method).empty(); });
+    const std::vector<Element*> methods = methodsWithCode(document);
     if (methods.empty())
         return;
 
     Element& method = *choices.among(methods);
     Element& donor = choices.oneIn(3) ? *choices.among(methods) : method;
-    Code code = decode(textOf(method));
-    Editor(code, decode(textOf(donor)), choices).edit();
-    textOf(method) = encode(code);
+    Code code = decode(codeOf(method));
+    Editor(code, decode(codeOf(donor)), choices).edit();
+    codeOf(method) = encode(code);
     moveMaps(method, code);
 }
 

@@ -9,12 +9,22 @@ void mutate(Element& bundle, Choices& choices)
 {
     // The main document is the one whose code is surest to run.
     Element& document = choices.oneIn(3) ? bundle.children.front() : choices.among(bundle.children);
-    if (choices.oneIn(5))
-        mutateStructure(document, bundle, choices);
-    else if (choices.oneIn(4))
-        mutateAttribute(document, bundle, choices);
-    else
-        mutateCode(document, choices);
+    switch (choices.below(12)) {
+    case 0:
+    case 1:
+        return mutateStructure(document, bundle, choices);
+    case 2:
+    case 3:
+        return mutateAttribute(document, bundle, choices);
+    case 4:
+        return mutateFlow(document, choices);
+    case 5:
+        return mutateHandlers(document, choices);
+    case 6:
+        return mutateCalls(document, bundle, choices);
+    default:
+        return mutateCode(document, choices);
+    }
 }
 
 } // namespace

@@ -91,19 +91,43 @@ void Generator::declareTypes()
     for (std::size_t count = choices_.below(7); count > 0; --count)
         declareMethod();
     for (std::size_t count = choices_.below(12); count > 0; --count)
-        attributes_.push_back({newName("a"), &someType(), someType(Kind::Class)});
+        declareAttribute();
+    for (std::size_t i = 0; i < attributes_.size(); ++i)
+        declareAccessors(attributes_[i]);
 }
 
 void Generator::declareClass(Kind kind)
 {
     Type declared{newName(kind == Kind::Class ? "C" : "I"), kind};
-    if (const Type* parent = someType(Kind::Class); parent && !choices_.oneIn(4))
+    if (kind == Kind::Class && choices_.oneIn(5))
+        deriveFromString(declared);
+    else if (const Type* parent = someType(Kind::Class); parent && !choices_.oneIn(4))
         declared.parents.push_back(parent);
     for (std::size_t count = choices_.below(3); count > 0; --count) {
         if (const Type* parent = someType(Kind::Interface); parent && !declared.descendsFrom(*parent))
             declared.parents.push_back(parent);
     }
     addType(std::move(declared));
+}
+
+/// Such a class gives its objects their text in its constructor, or leaves them empty.
+void Generator::deriveFromString(Type& declared)
+{
+    declared.parents.push_back(&typeNamed("String"));
+    switch (choices_.below(4)) {
+    case 0:
+        return;
+    case 1:
+        declared.textCall = "String()";
+        return;
+    case 2:
+        declared.text = someText();
+        declared.textCall = "String(\"" + declared.text + "\")";
+        return;
+    default:
+        declared.text = "c";
+        declared.textCall = "String('c')";
+    }
 }
 
 void Generator::declareMethod()
@@ -126,6 +150,42 @@ void Generator::declareMethod()
     methods_.push_back(std::move(method));
 }
 
+void Generator::declareAttribute()
+{
+    Variable attribute{newName("a"), &someType(), someType(Kind::Class)};
+    // Only an object can be a child.
+    const Kind kind = attribute.type->kind;
+    attribute.isChild = kind >= Kind::String && kind != Kind::MethodReference && choices_.oneIn(3);
+    if (attribute.type->kind == Kind::String)
+        attribute.text = someText();
+    attributes_.push_back(std::move(attribute));
+}
+
+/// Their direct calls become the access itself.
+void Generator::declareAccessors(const Variable& attribute)
+{
+    const Type& owner = *attribute.owner;
+    const bool isVirtual = choices_.oneIn(4);
+    if (choices_.oneIn(2)) {
+        Method getter{"get" + attribute.name, &owner, false, isVirtual, attribute.type, {}};
+        getter.isAccessor = true;
+        getter.bodies[&owner] = {"{ return " + attribute.name + "; }\n", [name = attribute.name](Frame& frame) {
+                                     frame.result = objectOf(frame.locals["this"]).attributes[name];
+                                     return Flow::Return;
+                                 }};
+        methods_.push_back(std::move(getter));
+    }
+    if (choices_.oneIn(2)) {
+        Method setter{"set" + attribute.name, &owner, false, isVirtual, &voidType, {attribute.type}};
+        setter.isAccessor = true;
+        setter.bodies[&owner] = {"{ " + attribute.name + " = p0; }\n", [name = attribute.name](Frame& frame) {
+                                     objectOf(frame.locals["this"]).attributes[name] = frame.locals["p0"];
+                                     return Flow::Next;
+                                 }};
+        methods_.push_back(std::move(setter));
+    }
+}
+
 void Generator::defineBodies(Method& method, std::size_t index)
 {
     const auto define = [&](const Type& cls) {
@@ -135,10 +195,11 @@ void Generator::defineBodies(Method& method, std::size_t index)
         method.bodies[&cls] = sequence({declaration(someType()), statement(), statement(), returnStatement()});
     };
     if (!method.isVirtual)
-        return define(*method.owner);
+        return method.isAccessor ? void() : define(*method.owner);
+    // An accessor keeps its own body, which subclasses may override.
     for (const Type& cls : types_) {
         if (cls.kind == Kind::Class && cls.descendsFrom(*method.owner) &&
-            (!method.implementer(&cls) || choices_.oneIn(2)))
+            (!method.implementer(&cls) || (choices_.oneIn(2) && !(method.isAccessor && &cls == method.owner))))
             define(cls);
     }
 }
@@ -163,11 +224,14 @@ Statement Generator::mainBody()
     for (std::size_t count = choices_.below(8); count > 0; --count)
         body.push_back(guarded(block()));
     for (const Method& method : methods_)
-        body.push_back(guarded(printing(call(method), *method.result)));
+        body.push_back(
+            guarded(method.result == &voidType ? evaluating(call(method)) : printing(call(method), *method.result)));
     for (const Variable& variable : scope_.locals)
         body.push_back(printing(valueOf(local(variable.name)), *variable.type));
     for (const Type& type : types_)
         body.push_back(printing(valueOf(staticOf(type)), type));
+    if (!choices_.oneIn(4))
+        body.push_back(libraryCalls());
     return sequence(body);
 }
 
@@ -176,7 +240,8 @@ std::string Generator::membersOf(const Type& type) const
     std::string text;
     for (const Variable& attribute : attributes_) {
         if (attribute.owner == &type)
-            text += "public " + attribute.type->name + ' ' + attribute.name + ";\n";
+            text += std::string("public ") + (attribute.isChild ? "child " : "") + attribute.type->name + ' ' +
+                    attribute.name + ";\n";
     }
     for (const Method& method : methods_) {
         if (method.bodies.contains(&type))
@@ -197,15 +262,27 @@ std::string Generator::source(const Statement& main) const
             continue;
         text += (type.kind == Kind::Class ? "class " : "interface ") + type.name + (type.parents.empty() ? "" : " : ") +
                 namesOf(type.parents) + "\n{\n" + membersOf(type);
-        // Each constructor leaves its mark on the static int, after its parent's.
         if (type.kind == Kind::Class)
-            text += "public " + type.name + "(int mark)" +
-                    (type.parentClass() ? " : " + type.parentClass()->name + "(mark + 1)" : "") + " { " +
-                    staticOf(typeNamed("int")).text + " = " + staticOf(typeNamed("int")).text + " * 3 + mark; }\n";
+            text += constructorOf(type);
         text += "}\n";
     }
-    return text + "class Main\n{\n" + statics + membersOf(main_) + "public static void main(String[] args)\n" +
-           main.text + "}\n";
+    return text + libraryHelpers() + "class Main\n{\n" + statics + membersOf(main_) +
+           "public static void main(String[] args)\n" + main.text + "}\n";
+}
+
+/// Each constructor leaves its mark on the static int, after its parent's, and gives the attributes of type `String`
+/// their texts.
+std::string Generator::constructorOf(const Type& cls) const
+{
+    const std::string parentCall = cls.parentClass() ? cls.parentClass()->name + "(mark + 1)" : cls.textCall;
+    const std::string marks = staticOf(typeNamed("int")).text;
+    std::string text = "public " + cls.name + "(int mark)" + (parentCall.empty() ? "" : " : " + parentCall) + " { " +
+                       marks + " = " + marks + " * 3 + mark;";
+    for (const Variable& attribute : attributes_) {
+        if (attribute.owner == &cls && attribute.type->kind == Kind::String)
+            text += ' ' + attribute.name + " = \"" + attribute.text + "\";";
+    }
+    return text + " }\n";
 }
 
 Program Generator::program()
@@ -214,7 +291,7 @@ Program Generator::program()
     const Statement main = mainBody();
     for (std::size_t i = methods_.size(); i-- > 0;)
         defineBodies(methods_[i], i);
-    return {source(main), outputOf(main)};
+    return {source(main), outputOf(main), callsLibrary_};
 }
 
 Program generateProgram(std::string_view bytes)

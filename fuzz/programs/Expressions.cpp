@@ -60,8 +60,9 @@ Expression Generator::fitting(const Type& type)
 {
     if (!choices_.oneIn(2))
         return expression(type);
+    // A local of a class derived from `String` may be null, which no operation of a string takes.
     const Variable* other = pick(scope_.locals, [&](const Variable& variable) {
-        return widensTo(*variable.type, type) || variable.type->descendsFrom(type);
+        return widensTo(*variable.type, type) || (variable.type->descendsFrom(type) && type.kind != Kind::String);
     });
     if (other && choices_.oneIn(2))
         return converting(other->name, valueOf(local(other->name)), *other->type, type);
@@ -88,6 +89,11 @@ Expression Generator::smallLiteral(const Type& type)
     return constant(std::to_string(value), numberOf(value, type));
 }
 
+std::string Generator::someText()
+{
+    return std::string("abcabcabc").substr(0, choices_.below(10));
+}
+
 Expression Generator::literal(const Type& type)
 {
     const u64 number = choices_.number();
@@ -97,8 +103,10 @@ Expression Generator::literal(const Type& type)
         return constant(number % 2 ? "true" : "false", {number % 2});
     case Kind::Char:
         return constant('\'' + letter + '\'', {static_cast<u64>(letter[0])});
-    case Kind::String:
-        return {'"' + letter + '"', [=, &type](Frame& frame) { return frame.machine.make({&type, {}, {}, letter}); }};
+    case Kind::String: {
+        const std::string text = someText();
+        return {'"' + text + '"', [=, &type](Frame& frame) { return frame.machine.make({&type, {}, {}, text}); }};
+    }
     case Kind::Floating: {
         const double value = static_cast<double>(number % 100'000) / 8;
         return constant("((" + type.name + ") " + std::to_string(value) + ')', {.real = value});
@@ -188,11 +196,34 @@ Expression Generator::comparison()
 
 Expression Generator::text()
 {
+    if (choices_.oneIn(3))
+        return choices_.oneIn(2) ? newText() : copiedText();
     const Type& string = typeNamed("String");
     const Expression left = expression(string);
     return combining(left, "+", fitting(string), [&string](Value a, Value b, Machine& machine) {
         return machine.make({&string, {}, {}, a.object->text + b.object->text});
     });
+}
+
+Expression Generator::newText()
+{
+    const Type& string = typeNamed("String");
+    if (choices_.oneIn(3))
+        return {"new String()", [&string](Frame& frame) { return frame.machine.make({&string}); }};
+    const Expression from = expression(string);
+    return {"new String(" + from.text + ')', [=, &string](Frame& frame) {
+                return frame.machine.make({&string, {}, {}, objectOf(from(frame)).text});
+            }};
+}
+
+/// A literal has no members, so the copy is of a variable. None of type `String` is ever null.
+Expression Generator::copiedText()
+{
+    const Type& string = typeNamed("String");
+    const Variable* variable = choices_.oneIn(3) ? nullptr : someLocal(string);
+    const Expression original = valueOf(variable ? local(variable->name) : staticOf(string));
+    return {"((String) " + original.text + ".copy())",
+            [=, this](Frame& frame) { return copied(original(frame), frame.machine); }};
 }
 
 } // namespace velt::fuzz

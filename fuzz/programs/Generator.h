@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Choices.h"
+#include "programs/Library.h"
 #include "programs/Numbers.h"
 #include "programs/Program.h"
 
@@ -25,6 +26,10 @@ private:
         const Type* owner = nullptr;
         /// A loop's counter can only be read.
         bool isCounter = false;
+        /// An attribute that `copy()` copies with its object.
+        bool isChild = false;
+        /// What the constructors put into an attribute of type `String`, which is thus never null.
+        std::string text{};
     };
 
     /// What the code that is being made may use.
@@ -70,10 +75,14 @@ private:
     std::string newName(const char* prefix) { return prefix + std::to_string(nameCount_++); }
     void declareTypes();
     void declareClass(Kind kind);
+    void deriveFromString(Type& declared);
     void declareMethod();
+    void declareAttribute();
+    void declareAccessors(const Variable& attribute);
     void defineBodies(Method& method, std::size_t index);
     Statement mainBody();
     std::string membersOf(const Type& type) const;
+    std::string constructorOf(const Type& cls) const;
     std::string source(const Statement& main) const;
 
     // Expressions.cpp. An expression has exactly the type that is asked for.
@@ -83,6 +92,8 @@ private:
     Expression leaf(const Type& type);
     Expression smallLiteral(const Type& type);
     Expression literal(const Type& type);
+    /// Up to nine letters, as often none as any other number of them.
+    std::string someText();
     Expression cast(const Type& type);
     Expression unary(const Type& type);
     std::pair<Expression, Expression> operands(const Type& type);
@@ -91,6 +102,8 @@ private:
     Expression condition();
     Expression comparison();
     Expression text();
+    Expression newText();
+    Expression copiedText();
 
     // Variables.cpp
     static Place local(const std::string& name);
@@ -111,10 +124,29 @@ private:
     Expression newObject(const Type& cls);
     Expression newArray(const Type& array);
     Expression downcast(const Type& cls);
+    /// Gives the new object the texts of its attributes of type `String`.
+    Value made(const Type& cls, Machine& machine) const;
+    /// Also copies, once each, the objects that child attributes and their arrays hold.
+    Value copied(Value original, Machine& machine) const;
     Expression receiver(const Type& owner);
     Expression call(const Method& method);
     Expression callThrough(const Variable& reference);
     Expression someCall(const Type& result);
+
+    // LibraryCalls.cpp: calls of Velt.Lang, whose effects are not worked out.
+    Statement libraryCalls();
+    const LibraryMember& someMember();
+    std::string libraryCall(const LibraryMember& member);
+    std::string libraryRead(const LibraryAttribute& attribute);
+    /// Each of these may add declarations of the locals that it needs.
+    std::string libraryValue(const LibraryType& type, int depth, std::string& declarations);
+    std::string newLibraryObject(const std::string& cls, int depth, std::string& declarations);
+    std::string someObject(int depth, std::string& declarations);
+    std::string declaredLocal(const std::string& type, const std::string& value, std::string& declarations);
+    std::string someTextValue();
+    std::string someArray();
+    std::string libraryNumber(const std::string& primitive);
+    std::string libraryHelpers() const;
 
     // Statements.cpp
     static Statement sequence(const std::vector<Statement>& statements);
@@ -128,6 +160,7 @@ private:
     Statement loop();
     Statement switchStatement();
     Statement returnStatement();
+    Statement callOfVoidMethod(const Type& otherwise);
     Statement jump();
     Statement catching(const Statement& body, const std::vector<const Type*>& classes, bool hasOwnHandlers);
     Statement tryStatement();
@@ -140,6 +173,7 @@ private:
     std::deque<Method> methods_;
     Scope scope_;
     int nameCount_ = 0;
+    bool callsLibrary_ = false;
 };
 
 /// The parameters are "p0", "p1" and so on.

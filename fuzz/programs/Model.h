@@ -17,7 +17,7 @@ struct Method;
 struct Object;
 
 struct Type {
-    enum class Kind { Signed, Unsigned, Floating, Char, Bool, String, Class, Interface, Array, MethodReference };
+    enum class Kind { Signed, Unsigned, Floating, Char, Bool, String, Class, Interface, Array, MethodReference, Void };
 
     bool isInteger() const { return kind <= Kind::Unsigned; }
     bool isArithmetic() const { return kind <= Kind::Floating; }
@@ -31,6 +31,8 @@ struct Type {
     {
         return parents.empty() || parents[0]->kind != Kind::Class ? nullptr : parents[0];
     }
+    /// The text of an object of a class that derives from `String`, which the constructors give it.
+    const std::string& givenText() const { return parentClass() ? parentClass()->givenText() : text; }
 
     std::string name;
     Kind kind;
@@ -39,6 +41,9 @@ struct Type {
     std::vector<const Type*> parents{};
     /// The name of the static attribute that a program has of each type.
     std::string staticName{};
+    /// For a class whose parent is `String`: how its constructor calls that of `String`, and the text that it gives.
+    std::string textCall{};
+    std::string text{};
 };
 
 /// It uses one member at most, and all zeros are the value with which a variable of any type starts.
@@ -123,8 +128,11 @@ struct Method {
     const Type* bodyResult = result;
     const Type* referenceType = nullptr;
     std::map<const Type*, Statement> bodies{};
+    /// A getter or a setter, whose body in its owner is made with it.
+    bool isAccessor = false;
 };
 
+inline const Type voidType{"void", Type::Kind::Void};
 inline const Type exceptionClass{"Exception", Type::Kind::Class};
 inline const Type nullReference{"ExceptionNullReference", Type::Kind::Class, 0, nullptr, {&exceptionClass}};
 inline const Type indexOutOfRange{"ExceptionIndexOutOfRange", Type::Kind::Class, 0, nullptr, {&exceptionClass}};

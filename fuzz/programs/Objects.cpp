@@ -58,10 +58,47 @@ Expression Generator::newObject(const Type& cls)
 {
     const Type& markType = typeNamed("int");
     const Expression mark = fitting(markType);
-    return {"new " + cls.name + '(' + mark.text + ')', [=, &cls, &markType](Frame& frame) {
+    return {"new " + cls.name + '(' + mark.text + ')', [=, this, &cls, &markType](Frame& frame) {
                 construct(cls, mark(frame), markType, staticOf(markType)(frame));
-                return frame.machine.make({&cls});
+                return made(cls, frame.machine);
             }};
+}
+
+Value Generator::made(const Type& cls, Machine& machine) const
+{
+    Object object{&cls, {}, {}, cls.givenText()};
+    for (const Variable& attribute : attributes_) {
+        if (attribute.type->kind == Kind::String && cls.descendsFrom(*attribute.owner))
+            object.attributes[attribute.name] = machine.make({attribute.type, {}, {}, attribute.text});
+    }
+    return machine.make(std::move(object));
+}
+
+/// The elements of an array that is copied are copied too, as the objects of child attributes are.
+Value Generator::copied(Value original, Machine& machine) const
+{
+    std::map<const Object*, Object*> copies;
+    std::vector<Value*> pending;
+    const auto copyOf = [&](Object& object) {
+        if (const auto known = copies.find(&object); known != copies.end())
+            return known->second;
+        Object* copy = copies[&object] = machine.make(Object(object)).object;
+        for (const Variable& attribute : attributes_) {
+            if (attribute.isChild && copy->type->descendsFrom(*attribute.owner))
+                pending.push_back(&copy->attributes[attribute.name]);
+        }
+        for (Value& element : copy->elements)
+            pending.push_back(&element);
+        return copy;
+    };
+    Object* root = copyOf(objectOf(original));
+    while (!pending.empty()) {
+        Value* slot = pending.back();
+        pending.pop_back();
+        if (slot->object)
+            slot->object = copyOf(*slot->object);
+    }
+    return {.object = root};
 }
 
 Expression Generator::newArray(const Type& array)
@@ -88,7 +125,7 @@ Expression Generator::downcast(const Type& cls)
 {
     if (scope_.self == &cls && choices_.oneIn(2))
         return {"((" + cls.name + ") this.copy())",
-                [](Frame& frame) { return frame.machine.make(*frame.locals["this"].object); }};
+                [this](Frame& frame) { return copied(frame.locals["this"], frame.machine); }};
     if (!cls.parentClass())
         return leaf(cls);
     const Expression operand = expression(*cls.parentClass());
@@ -140,10 +177,13 @@ Expression Generator::callThrough(const Variable& reference)
 
 Expression Generator::someCall(const Type& result)
 {
+    // An accessor that no class overrides calls nothing, and any method may call it.
     const std::vector callable = [&] {
         std::vector<const Method*> methods;
-        for (std::size_t i = 0; i < scope_.callableMethods; ++i)
-            methods.push_back(&methods_[i]);
+        for (std::size_t i = 0; i < methods_.size(); ++i) {
+            if (i < scope_.callableMethods || (methods_[i].isAccessor && !methods_[i].isVirtual))
+                methods.push_back(&methods_[i]);
+        }
         return methods;
     }();
     const auto* method = pick(callable, [&](const Method* each) { return each->result == &result; });

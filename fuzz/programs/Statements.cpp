@@ -115,7 +115,7 @@ Statement Generator::statement()
     case 7:                 return jump();
     case 8: {
         const Type& result = methods_.empty() ? type : *choices_.among(methods_).result;
-        return printing(someCall(result), result);
+        return result.kind == Kind::Void ? callOfVoidMethod(type) : printing(someCall(result), result);
     }
     case 9:                 return ifStatement();
     case 10:                return loop();
@@ -219,8 +219,21 @@ Statement Generator::switchStatement()
             }};
 }
 
+/// Only setters have no result. One that no class overrides calls nothing, so any method may call it.
+Statement Generator::callOfVoidMethod(const Type& otherwise)
+{
+    for (std::size_t i = 0; i < methods_.size(); ++i) {
+        const bool isCallable = i < scope_.callableMethods || !methods_[i].isVirtual;
+        if (methods_[i].result == &voidType && isCallable && choices_.oneIn(2))
+            return evaluating(call(methods_[i]));
+    }
+    return printing(expression(otherwise), otherwise);
+}
+
 Statement Generator::returnStatement()
 {
+    if (scope_.method->bodyResult == &voidType)
+        return leaving("return;\n", Flow::Return);
     const Expression value = fitting(*scope_.method->bodyResult);
     return {"return " + value.text + ";\n", [=](Frame& frame) {
                 frame.result = value(frame);

@@ -23,12 +23,14 @@ const Generator::Variable* Generator::someLocal(const Type& type)
     return pick(scope_.locals, [&](const Variable& variable) { return variable.type == &type; });
 }
 
-/// A null string is a runtime error to most operations, so strings stay out of the places that start as null.
+/// A null string is a runtime error to most operations, so strings stay out of the elements of arrays, which start as
+/// null. The constructors give attributes of type `String` a text.
 Place Generator::place(const Type& type)
 {
     const Variable* member = pick(attributes_, [&](const Variable& each) { return each.type == &type; });
-    const Type* array = pick(types_, [&](const Type& each) { return each.element == &type; });
-    if (type.kind != Kind::String && (member || array) && !choices_.oneIn(3))
+    const Type* array =
+        type.kind == Kind::String ? nullptr : pick(types_, [&](const Type& each) { return each.element == &type; });
+    if ((member || array) && !choices_.oneIn(3))
         return array && (!member || choices_.oneIn(2)) ? element(*array) : attribute(*member);
     const Variable* variable = choices_.oneIn(5) ? nullptr : someLocal(type);
     return variable && !variable->isCounter ? local(variable->name) : staticOf(type);

@@ -39,9 +39,25 @@ Pieces phrasesOf(std::string_view text)
     return phrases;
 }
 
+/// String literals, quotes included. An escaped quote ends one too soon, which does no harm.
+Pieces literalsOf(std::string_view text)
+{
+    Pieces literals;
+    for (std::size_t start = 0; (start = text.find('"', start)) != text.npos;) {
+        const std::size_t end = text.find('"', start + 1);
+        if (end == text.npos)
+            break;
+        literals.push_back(text.substr(start, end + 1 - start));
+        start = end + 1;
+    }
+    return literals;
+}
+
 Pieces somePieces(std::string_view text, Choices& choices)
 {
-    switch (choices.below(6)) {
+    switch (choices.below(7)) {
+    case 6:
+        return literalsOf(text);
     case 0:
         return runsOf(text, [](char c) { return c != '\n'; });
     case 1:
@@ -62,7 +78,10 @@ std::string withPieceReplaced(std::string_view text, Choices& choices)
         return std::string(text);
     const std::size_t index = choices.below(pieces.size());
     const std::size_t reach = choices.oneIn(3) ? pieces.size() : 30;
-    const std::string_view donor = pieces[index - choices.below(std::min(reach, index + 1))];
+    std::string_view donor = pieces[index - choices.below(std::min(reach, index + 1))];
+    // An empty text is where the operations of strings meet their edge.
+    if (pieces[index].starts_with('"') && choices.oneIn(3))
+        donor = "\"\"";
     const auto start = static_cast<std::size_t>(pieces[index].data() - text.data());
     return std::string(text).replace(start, pieces[index].size(), choices.oneIn(12) ? "null" : donor);
 }

@@ -1,5 +1,6 @@
 #include "console/ConsoleProgram.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -34,8 +35,19 @@ void onBrokenPipe(int)
     errno = interruptedError;
 }
 
+/// A standard descriptor that is closed would be taken by the next file that the program opens, a class document or
+/// the display's connection, and that would then receive the output. Open on /dev/null for reading only, it is taken,
+/// and a write to it still fails.
+void occupyClosedDescriptors()
+{
+    for (int descriptor = STDIN_FILENO; descriptor <= STDERR_FILENO; ++descriptor)
+        if (fcntl(descriptor, F_GETFD) == -1 && errno == EBADF)
+            open("/dev/null", O_RDONLY); // Every lower one is open, so this one is the lowest that is free.
+}
+
 void watchOutput(const ConsoleProgram& program)
 {
+    occupyClosedDescriptors();
     std::snprintf(writeFailureMessage.data(), writeFailureMessage.size(), "%s: can't write to the standard output\n",
                   program.name);
     std::signal(SIGPIPE, onBrokenPipe);

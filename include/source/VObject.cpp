@@ -2,6 +2,7 @@
 
 #include "velt/VLibInterface.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <memory>
@@ -62,6 +63,9 @@ bool isAligned(const void* slot)
     return reinterpret_cast<std::uintptr_t>(slot) % sizeof(Reference) == 0;
 }
 
+constexpr const char16_t* copyingWithoutAttribute =
+    u"VELT OBJECT COPY CONSTRUCTOR : NULL CURRENT ATTRIBUTE POINTER ENCOUNTERED";
+
 VAttribute* referenceAttribute(VClass* cls, u32 index, const char16_t* messageWhenMissing)
 {
     VAttribute* attribute = libManager->referenceAttributeAt(cls, index);
@@ -112,17 +116,29 @@ VObject::VObject(const VObject& source, ObjectMap* objectMap, u8* storage) : VOb
         throw std::invalid_argument("objectMapPtr");
     if (!objectMap->copies_.emplace(&source, this).second)
         throw std::runtime_error("THIS OBJECT HAS ALREADY BEEN COPIED ERROR");
-    if (const u32 size = libManager->instanceDataSize(class_))
-        std::memcpy(storage_, source.storage_, size);
+    source.copyAttributesTo(storage_);
 
     for (u32 i = 0, count = libManager->referenceAttributeCount(class_); i < count; ++i) {
-        VAttribute* attribute =
-            referenceAttribute(class_, i, u"VELT OBJECT COPY CONSTRUCTOR : NULL CURRENT ATTRIBUTE POINTER ENCOUNTERED");
-        const u32 offset = libManager->attributeOffset(attribute);
-        store(storage_ + offset, source.loadSharedReference(source.storage_ + offset));
+        VAttribute* attribute = referenceAttribute(class_, i, copyingWithoutAttribute);
         if (libManager->isChildAttribute(attribute))
-            objectMap->copyLater(storage_ + offset);
+            objectMap->copyLater(storage_ + libManager->attributeOffset(attribute));
     }
+}
+
+void VObject::copyAttributesTo(u8* to) const
+{
+    // The layout gives the references in the order of their offsets. The bytes between them are numbers, which a
+    // program that races has to take as they come.
+    u32 copied = 0;
+    for (u32 i = 0, count = libManager->referenceAttributeCount(class_); i < count; ++i) {
+        const u32 offset = libManager->attributeOffset(referenceAttribute(class_, i, copyingWithoutAttribute));
+        if (offset > copied)
+            std::memcpy(to + copied, storage_ + copied, offset - copied);
+        store(to + offset, loadSharedReference(storage_ + offset));
+        copied = std::max<u32>(copied, offset + sizeof(Reference));
+    }
+    if (const u32 size = libManager->instanceDataSize(class_); size > copied)
+        std::memcpy(to + copied, storage_ + copied, size - copied);
 }
 
 VObject::~VObject()

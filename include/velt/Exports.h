@@ -1,6 +1,6 @@
 // What libVeltRuntime.so offers to a host program. The runtime serves one use at a time: an application, the compiler
 // or an applet. Failures are printed on the standard output, and no exception leaves these functions. A null name
-// names no file, and a null reader has no file to give.
+// names no file, a null reader has no file to give, and null data of any size but 0 is refused.
 #pragma once
 
 #include "velt/Basics.h"

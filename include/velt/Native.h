@@ -1,10 +1,17 @@
 // Turns an ordinary typed lambda into a native method. Unpacking the arguments, checking them for null and for their
-// native class, storing the result and reporting a failure are written here, once.
+// native class, storing the result and reporting a failure are written here, once. A `String` comes as its object base,
+// since `VString` is opaque to a library, and the runtime gives its text:
 //
-//     nativeInstanceMethod([](const VString& left, const VString& right) { return left.text() == right.text(); })
+//     std::u16string_view textOf(VObject& string)
+//     {
+//         return libManager->stringChars(reinterpret_cast<VString*>(&string));
+//     }
+//
+//     nativeStaticMethod([](VObject& left, VObject& right) { return textOf(left) == textOf(right); })
 //
 // A parameter or a result is a number, bool or char16_t; a `Reference`; a `T&` for an object that must be there; a
-// `T*` for one that may be null; or any type for which `NativeValue` is specialised.
+// `T*` for one that may be null; or any type for which `NativeValue` is specialised. The first parameter of the lambda
+// of an instance method is the receiver, such as `VTally& self` for a native class `VTally` of the library's own.
 #pragma once
 
 #include "velt/VLibInterface.h"

@@ -109,6 +109,9 @@ public:
     /// through the stack, where its reload as 16 bytes missed the store of its 8 and 1 and took most of the time.
     bool tryLoadUnalignedReference(const void* slot, Reference& value) const;
     void storeSharedReference(void* slot, Reference value);
+    /// Copies the attributes into `to`, which has room for them, while other threads may store into them: each
+    /// reference as `loadSharedReference` reads it.
+    void copyAttributesTo(u8* to) const;
 
 protected:
     /// Gives false, having done nothing, when the current collection has been here before.

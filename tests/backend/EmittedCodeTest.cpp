@@ -26,7 +26,9 @@ constexpr std::string_view surroundings = R"(
         public Base scaled(double factor) { return this; }
         public void take(byte small, long large, int(static)(int) reference, Sized sized) {}
         public static int twice(int value) { return value + value; }
-    })";
+    }
+    class Maker { public virtual Named make() { return null; } }
+    class BaseMaker : Maker { public Base make() { return null; } })";
 
 struct Case {
     /// The method `f` of a class derived from `Base`.
@@ -114,6 +116,26 @@ TEST_F(EmittedCode, OperatorsWidenTheirOperands)
     });
 }
 
+// A float is widened to double only beside a double, even where the context would take a double.
+TEST_F(EmittedCode, AFloatComputesAsAFloatBesideAnythingButADouble)
+{
+    expectListings({
+        {"double f(float x) { return x + 1.0f; }",
+         "LOAD_LOCAL_32 0, PUSH_U32 0x3f800000, ADD_FLOAT, CAST 0x89, RETURN_64;"},
+        {"bool f(float x) { return x + 1.5f == x; }",
+         "LOAD_LOCAL_32 0, PUSH_U32 0x3fc00000, ADD_FLOAT, LOAD_LOCAL_32 0, EQ_FLOAT, RETURN_8;"},
+        {"double f(float x, int i) { return x * i; }",
+         "LOAD_LOCAL_32 0, LOAD_LOCAL_32 4, CAST 0x58, MUL_FLOAT, CAST 0x89, RETURN_64;"},
+        {"double f(float x, double d) { return x + d; }",
+         "LOAD_LOCAL_32 0, CAST 0x89, LOAD_LOCAL_64 4, ADD_DOUBLE, RETURN_64;"},
+        {"bool f(float x) { return x < 2.5; }",
+         "LOAD_LOCAL_32 0, CAST 0x89, PUSH_U64 0x4004000000000000, LT_DOUBLE, RETURN_8;"},
+        {"void f(float x, double d) { d += x; }",
+         "LOAD_LOCAL_64 4, LOAD_LOCAL_32 0, CAST 0x89, ADD_DOUBLE, STORE_LOCAL_64 4;"},
+        {"void f(float x, double d) { x += d; }", "refused"},
+    });
+}
+
 TEST_F(EmittedCode, PlacesAreLoadedAndStoredByWidth)
 {
     expectListings({
@@ -171,6 +193,49 @@ TEST_F(EmittedCode, ObjectsAndArraysAreCreatedAndCast)
         {"short[][] f() { return {{1}, {2, 300}}; }", "PUSH_U16 1, INIT_ARRAY 1 short, PUSH_U16 2, PUSH_U16 300, "
                                                       "INIT_ARRAY 2 short, INIT_ARRAY 2 Array, RETURN_REF;"},
     });
+}
+
+TEST_F(EmittedCode, AClassKeepsItsRepresentationWhereAnAncestorIsExpected)
+{
+    expectListings({
+        // A class passed where an ancestor class is expected is not converted at all, nor is the result of a call.
+        {"Base f() { Base b = this; next = b; scaled(1).take(0, 0, null, b); return this; }",
+         "PUSH_SELF, STORE_LOCAL_REF 0; LOAD_LOCAL_REF 0, STORE_SELF_REF 9; PUSH_U64 0x3ff0000000000000, "
+         "CALL_SELF scaled(double), PUSH_U8 0, PUSH_U64 0, PUSH_U32 0, LOAD_LOCAL_REF 0, ADD_INTERFACE_OFFSET 2, "
+         "CALL take(byte long int (static)( int ) Sized); PUSH_SELF, RETURN_REF;"},
+        {"Base f(Base[] a) { a[0] = this; return a[0]; }",
+         "PUSH_SELF, LOAD_LOCAL_REF 0, PUSH_U32 0, STORE_ELEMENT_INT; LOAD_LOCAL_REF 0, PUSH_U32 0, "
+         "LOAD_ELEMENT_REF_INT, RETURN_REF;"},
+        {"Named f(Named(static)() g, Base b) { g(); b.(name)(); return g(); }",
+         "LOAD_LOCAL_32 8, CALL_REF_STATIC; LOAD_LOCAL_REF 0, PUSH_METHOD name(), CALL_REF; LOAD_LOCAL_32 8, "
+         "CALL_REF_STATIC, RETURN_REF;"},
+        // Nor is an element of a new array of arrays or of methods, whose elements are all still null.
+        {"void f() { new Base[1][][0][0].name(); (new int(static)(int)[1])[0](1); }",
+         "PUSH_U32 1, NEW_ARRAY_INT Array, PUSH_U32 0, LOAD_ELEMENT_REF_INT, PUSH_U32 0, LOAD_ELEMENT_REF_INT, "
+         "CALL_VIRTUAL 1; PUSH_U32 1, PUSH_U32 1, NEW_ARRAY_INT method, PUSH_U32 0, LOAD_ELEMENT_INT, "
+         "CALL_REF_STATIC;"},
+    });
+}
+
+TEST_F(EmittedCode, OnlyTheDeclaredClassOfALocalTellsTwoCallsApart)
+{
+    // The first calls `name`, the second `toString`: the result is used as the interface that the ancestor's method
+    // returns, or as the class that the override returns, and the next call takes its slot from that one's v-table.
+    const VMethodBytecode* asAncestor = compiled("void f(BaseMaker m) { Maker n = m; Named r = n.make(); r.name(); }");
+    const VMethodBytecode* asItself =
+        compiled("void f(BaseMaker m) { BaseMaker n = m; Base r = n.make(); r.toString(); }");
+    ASSERT_TRUE(asAncestor && asItself);
+    EXPECT_EQ(listingOf(*asAncestor), "LOAD_LOCAL_REF 0, STORE_LOCAL_REF 8; LOAD_LOCAL_REF 8, CALL_VIRTUAL 1, "
+                                      "STORE_LOCAL_REF 16; LOAD_LOCAL_REF 16, CALL_VIRTUAL 0;");
+    EXPECT_EQ(listingOf(*asItself), listingOf(*asAncestor));
+    const auto declared = [](const VMethodBytecode& method) {
+        std::vector<std::string> types;
+        for (const LocalType& local : method.localTypes)
+            types.push_back(toUtf8(local.type->toString()));
+        return types;
+    };
+    EXPECT_EQ(declared(*asAncestor), (std::vector<std::string>{"Maker", "Named"}));
+    EXPECT_EQ(declared(*asItself), (std::vector<std::string>{"BaseMaker", "Base"}));
 }
 
 TEST_F(EmittedCode, JumpsLandInTheirOwnStatement)

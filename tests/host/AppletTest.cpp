@@ -133,6 +133,25 @@ TEST_F(HostedApplet, NeedsNoReaderWhenItAsksForNothing)
     EXPECT_EQ(classId, 0u);
 }
 
+// A host that lost its buffer hands a null pointer with the size that the buffer had.
+TEST_F(HostedApplet, RefusesDataThatIsNotThere)
+{
+    ASSERT_TRUE(initControl());
+    for (const char16_t* fileName : {u"applet.velt", u"Recorder.class"}) {
+        u32 classId = 1;
+        EXPECT_EQ(outputOf([&] { classId = loadApplet(readRecorded, fileName, nullptr, 4096); }), "");
+        EXPECT_EQ(classId, 0u);
+    }
+    EXPECT_TRUE(requests.empty());
+    // A null pointer without a size is an empty text.
+    EXPECT_THAT(outputOf([] { loadApplet(readRecorded, u"applet.velt", nullptr, 0); }),
+                EndsWith(runtimeErrors({"ERROR ENCOUNTERED WHILE COMPILING APPLET SOURCE CHARS"})));
+    const auto* bytes = reinterpret_cast<const u8*>(recorder.data());
+    EXPECT_EQ(outputOf([&] { createApplet(loadApplet(readRecorded, u"applet.velt", bytes, recorder.size()), &host); }),
+              "made init ");
+    outputOf(shutdownControl);
+}
+
 TEST_F(HostedApplet, MustBeAmongTheLoadedClasses)
 {
     u32 classId = 1;

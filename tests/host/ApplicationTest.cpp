@@ -1,6 +1,10 @@
 // Applications from start-up to shutdown: the entry point, the threads, and one use of the runtime after another.
+#include "model/VClassRegistry.h"
+#include "model/VNamespace.h"
 #include "support/RuntimeTest.h"
 #include "velt/Exports.h"
+#include "vm/Program.h"
+#include "vm/host/VThread.h"
 
 #include <gmock/gmock.h>
 
@@ -92,6 +96,32 @@ TEST(Runtime, ServesOneUseAfterAnother)
     }
 }
 
+/// Where `veltc` without `-o` writes them too.
+TEST(Runtime, WritesTheDocumentsIntoTheCurrentDirectoryWhenGivenNoOther)
+{
+    const TemporaryDirectory directory;
+    const std::filesystem::path source = directory.write("source/A.velt", "class EmptyFolderGoesHere { }");
+    std::filesystem::create_directory(directory / "work");
+    const std::filesystem::path current = std::filesystem::current_path();
+    std::filesystem::current_path(directory / "work");
+    ASSERT_TRUE(initCompiler());
+    std::string output;
+    const bool hasSucceeded = [&] {
+        const CapturedOutput captured;
+        const bool isWritten = compileFile(source.u16string().c_str(), u"");
+        output = captured.text();
+        return isWritten;
+    }();
+    shutdownCompiler();
+    std::filesystem::current_path(current);
+
+    EXPECT_TRUE(hasSucceeded);
+    EXPECT_EQ(output, "Created class file: ./EmptyFolderGoesHere.class\n");
+    EXPECT_TRUE(std::filesystem::exists(directory / "work/EmptyFolderGoesHere.class"));
+    // Before, the document went to the root of the file system, from where the test takes it away again.
+    EXPECT_FALSE(std::filesystem::remove("/EmptyFolderGoesHere.class"));
+}
+
 TEST(Runtime, KeepsNothingOfAFileThatFailsToCompile)
 {
     const TemporaryDirectory directory;
@@ -118,12 +148,14 @@ Outcome runWithThreads(const std::string& main)
         class Bare : Thread { }
         class A : IRun {
             static Thread shared;
+            static Thread other;
             public virtual Object run(Object arg) { return "ran " + arg.toString(); }
             static Object echo(Object arg) { return arg; }
             static Object spin(Object arg) { while (true) { } return null; }
             // A sleep outlasts the end of `main`, and the program waits for it.
             static Object doze(Object arg) { Thread.sleep(100); return null; }
             static Object await(Object arg) { return shared.getReturnValue(); }
+            static Object awaitOther(Object arg) { return other.getReturnValue(); }
             static Object breed(Object arg) { Thread next = new Thread(breed, null); next.start(); return null; }
             static Object fail(Object arg) { return arg.toString(); }
             static Thread launch(Object (static)(Object) target, Object arg) {
@@ -147,21 +179,61 @@ TEST(Threads, HandBackTheirResults)
     EXPECT_EQ(outcome.output, "ran it!ran it!\n");
 }
 
+/// A thread that waits for another that can't end, one never started or one that waits for the first in its turn, ends
+/// when the program does.
 TEST(Threads, EndWithMainWhateverTheyAreDoing)
 {
-    for (const char* main : {"launch(spin, null);", "launch(doze, null);", "launch(breed, null);",
-                             "shared = new Thread(echo, null); launch(await, null);",
-                             "shared = new Thread(await, null); shared.start();"}) {
+    for (const char* main :
+         {"launch(spin, null);", "launch(doze, null);", "launch(breed, null);",
+          "shared = new Thread(echo, null); launch(await, null);", "shared = new Thread(await, null); shared.start();",
+          "shared = new Thread(awaitOther, null); other = new Thread(await, null); shared.start(); other.start();",
+          "other = new Thread(echo, null); shared = new Thread(awaitOther, null); shared.start(); launch(await, null);",
+          "shared = launch(doze, null); launch(await, null); launch(await, null);",
+          "other = new Thread(awaitOther, null); other.start(); launch(awaitOther, null);"}) {
         const Outcome outcome = runWithThreads(std::string(main) + "Thread.sleep(20);");
         EXPECT_TRUE(outcome.hasSucceeded) << main;
         EXPECT_EQ(outcome.output, "") << main;
     }
 }
 
+/// The test's thread is the main one of a program that runs for as long as the test.
+class WaitingThread : public RuntimeTest {};
+
+TEST_F(WaitingThread, WaitsForTheEndOfTheRunAlsoWhenTheProgramStops)
+{
+    // The gate ends once the sleeper has begun its run, which a stop request would otherwise skip.
+    ASSERT_TRUE(compile(R"(
+        class Waits {
+            static Thread sleeper;
+            static Object idle(Object arg) { return arg; }
+            static Object doze(Object gate) { ((Thread) gate).start(); Thread.sleep(100); return gate; }
+            public static Object launch() {
+                Thread gate = new Thread(idle, null);
+                sleeper = new Thread(doze, gate);
+                sleeper.start();
+                gate.getReturnValue();
+                return sleeper;
+            }
+        })"));
+    ASSERT_TRUE(prepareProgram(Extent::Whole));
+    const VClass& waits = *findClassBySimpleName(u"Waits").found->asClass();
+    Reference sleeper;
+    ASSERT_EQ(VExecutionContext::current()->invoke(*waits.methodsNamed(u"launch")[0], nullptr, nullptr, &sleeper),
+              STEP_OK);
+    VThread* thread = objectAs<VThread>(sleeper.object());
+    ASSERT_TRUE(thread);
+
+    currentScheduler->requestStopAll();
+    EXPECT_TRUE(thread->getReturnValue().isNull()); // The sleeper stops after its sleep, before it can return.
+    EXPECT_TRUE(thread->hasEnded());
+}
+
 TEST(Threads, FailTheWholeProgram)
 {
-    for (const char* main : {"launch(fail, null).getReturnValue();", "launch(fail, null); Thread.sleep(100);",
-                             "launch(fail, null); spin(null);"}) {
+    for (const char* main :
+         {"launch(fail, null).getReturnValue();", "launch(fail, null); Thread.sleep(100);",
+          "launch(fail, null); spin(null);", "launch(fail, null); launch(doze, null).getReturnValue();",
+          "shared = new Thread(await, null); shared.start(); launch(fail, null); shared.getReturnValue();"}) {
         const Outcome outcome = runWithThreads(std::string(main) + "Stream.out.write(\"went on\");");
         EXPECT_FALSE(outcome.hasSucceeded) << main;
         EXPECT_THAT(outcome.output, EndsWith(runtimeErrors({"BYTECODE ERROR ENCOUNTERED"})));

@@ -96,5 +96,30 @@ TEST_F(HostPrograms, FailWhenTheirOutputIsLost)
     close(fullDisk);
 }
 
+/// Beside a broken pipe, a closed descriptor and a full disk. The program would write for ever if it went on after the
+/// first write that fails, so the time-out only keeps a fault from hanging the test.
+TEST_F(HostPrograms, EndAtTheFirstWriteThatFails)
+{
+    write("pieces.velt", "while (true) Stream.write('y');");
+    write("threaded.velt",
+          "new Thread(Main.talk, null).start(); while (true) Thread.sleep(1); } "
+          "static Object talk(Object unused) { while (true) Stream.out.writeLine(\"y\"); return null;");
+    write("errors.velt", "while (true) Stream.err.writeLine(\"e\");");
+    const std::pair<std::string, bool> cases[] = {
+        {"endless.velt > /dev/full", true}, {"endless.velt >&-", true},  {"pieces.velt > /dev/full", true},
+        {"pieces.velt >&-", true},          {"threaded.velt >&-", true}, {"errors.velt 2> /dev/full", false},
+    };
+    for (const auto& [arguments, losesOutput] : cases) {
+        const ProcessResult result =
+            runProcess({"sh", "-c", "exec timeout 60 \"$0\" " + arguments, builtProgram("velt")},
+                       {directory.path(), {"VELT_HOME="}});
+        EXPECT_EQ(result.status, 1) << arguments;
+        if (losesOutput)
+            EXPECT_EQ(result.errorOutput, "velt: can't write to the standard output\n") << arguments;
+        else
+            EXPECT_THAT(result.output, testing::HasSubstr("ERROR WRITING TO THE OUTPUT STREAM")) << arguments;
+    }
+}
+
 } // namespace
 } // namespace velt::test

@@ -147,6 +147,17 @@ TEST_F(ProbeLibrary, CallsAProgramThroughAnInterfaceOfItsOwn)
     EXPECT_EQ(outcome.output, "-3");
 }
 
+/// The example of velt/Native.h, which compares two texts.
+TEST_F(ProbeLibrary, ReadsTheTextOfAStringThroughTheRuntime)
+{
+    const Outcome outcome = run(R"(String joined = "a" + "b";
+        Stream.write(Boolean.toString(Probe.same("ab", joined)) + Boolean.toString(Probe.same("ab", "a")));
+        String none = null;
+        Probe.same(none, joined);)");
+    EXPECT_FALSE(outcome.hasSucceeded);
+    EXPECT_THAT(outcome.output, testing::StartsWith("truefalse" + runtimeErrors({"NULL ARGUMENT"})));
+}
+
 TEST_F(ProbeLibrary, WhatItLeavesPinnedIsReportedAndHarmsNoLaterUse)
 {
     EXPECT_EQ(run("Probe.pin(new A());").output, runtimeErrors({"FAILED TO DELETE ALL OBJECTS"}));

@@ -83,12 +83,30 @@ void copyWithoutLocalTypes(const TemporaryDirectory& from, const TemporaryDirect
     }
 }
 
+/// A program whose meaning rests on the declared types of its locals is another one without them, which must still
+/// either run or stop with a diagnostic.
+bool endsWithoutCrash(const Program& program, const std::string& how, Lines command, const Lines& environment = {})
+{
+    command.insert(command.end(), program.arguments.begin(), program.arguments.end());
+    const ProcessResult result = runProcess(command, {.environment = environment});
+    const bool hasEnded = (result.status == 0 || result.status == 1) && result.errorOutput.empty();
+    if (!hasEnded)
+        std::cout << "FAILED: the program in line " << program.firstLine << ", " << how << ", which "
+                  << program.needsLocalTypes << ": exit status " << result.status << "\n---- standard error\n"
+                  << result.errorOutput << '\n';
+    return hasEnded;
+}
+
 bool passesWithoutLocalTypes(const Program& program, const TemporaryDirectory& documents, const std::string& mainClass)
 {
     const TemporaryDirectory stripped;
     copyWithoutLocalTypes(documents, stripped);
     const std::string document = stripped / (mainClass + ".class");
     const std::string velt = builtProgram("velt");
+    if (!program.needsLocalTypes.empty())
+        return endsWithoutCrash(program, "from class documents without local types", {velt, document}) &&
+               endsWithoutCrash(program, "from those with a restless collector", {velt, document},
+                                {"VELT_GC_STRESS=1"});
     return behavesAsExpected(program, "from class documents without local types", {velt, document}) &&
            behavesAsExpected(program, "from those with a restless collector", {velt, document}, {"VELT_GC_STRESS=1"});
 }

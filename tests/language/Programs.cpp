@@ -50,6 +50,8 @@ void addLine(Program& program, const std::string& line, std::size_t number)
         program.errorOutput.push_back(*errorText);
     } else if (line.ends_with("// expect failure")) {
         program.fails = true;
+    } else if (const auto reason = textAfter(line, "// needs local types:")) {
+        program.needsLocalTypes = *reason;
     } else if (const auto arguments = textAfter(line, "// arguments:")) {
         std::istringstream words(*arguments);
         program.arguments.assign(std::istream_iterator<std::string>(words), {});

@@ -9,6 +9,8 @@
 //     // expect stderr: TEXT             a line of the standard error, which must otherwise stay empty
 //     // expect failure                  exit status 1
 //     // arguments: A B                  what `main` is given
+//     // needs local types: REASON       its documents mean another program without their `localTypes` elements, which
+//                                        must then only end without a crash
 //
 // Nothing else may be printed, except that a failure may go on with the messages of the callers.
 #pragma once
@@ -30,6 +32,8 @@ struct Program {
     Lines errorOutput;
     bool fails = false;
     bool isRefused = false;
+    /// Why its documents give another result without their `localTypes`, if they do.
+    std::string needsLocalTypes;
 };
 
 /// Without their line ends, which may be LF or CR LF.

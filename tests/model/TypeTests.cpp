@@ -124,6 +124,26 @@ TEST_F(Types, PrimitivesWidenButNeverNarrow)
     EXPECT_EQ(textOf(operands), "sbyte short int long double float ");
 }
 
+// A binary operator's methods are sought in these classes, so a target left out is an operator that is never found.
+TEST_F(Types, EveryPrimitiveIsListedOnceWithAllThatItWidensTo)
+{
+    for (u32 from = 0; from < count; ++from) {
+        VTypeList widened = listOf({from}), near = listOf({from});
+        addWideningTargets(widened);
+        addNearWideningTargets(near);
+        SCOPED_TRACE(textOf(widened));
+        std::size_t targets = 1;
+        for (u32 to = 0; to < count; ++to) {
+            const bool isTarget = to == from || isImplicitlyConvertible(from, to);
+            EXPECT_EQ(widened.containsClass(to), isTarget) << to;
+            targets += to != from && isTarget;
+        }
+        EXPECT_EQ(widened.size(), targets);
+        // All but the double that only a float reaches.
+        EXPECT_EQ(textOf(near), from == floatId ? "float " : textOf(widened));
+    }
+}
+
 TEST_F(Types, ListsAreFilteredInOrder)
 {
     VTypeList list = listOf({intId, String, intId, boolId, intId});

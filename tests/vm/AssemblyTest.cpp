@@ -24,6 +24,10 @@ constexpr std::string_view program = R"(
         public int twice() { return 2 * secret; }
         private static int hidden() { return 0; }
     }
+    class Crate : Box {
+        public Crate() : Box(9) {}
+        public int size() { return 11; }
+    }
     class Tin : ISized {
         public Tin() {}
         public int size() { return 7; }
@@ -43,6 +47,7 @@ constexpr std::string_view program = R"(
         static int minus(int left, int right) { return left - right; }
         static int sizeOf(Box box) { return box.size(); }
         static int sizeOfSized(ISized sized) { return sized.size(); }
+        static Box boxed() { return new Box(4); }
     })";
 
 VBaseClass& classNamed(const std::string& name)

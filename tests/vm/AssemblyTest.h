@@ -26,6 +26,7 @@ protected:
     /// frame has references at 0 and 8, and 32 bytes for numbers after them.
     void assemble(std::string_view text, std::u16string_view methodName = u"run");
     u32 offsetOf(const std::string& label) const { return labels_.at(label); }
+    bool hasLabel(const std::string& label) const { return labels_.contains(label); }
     /// Prepares the program, and calls `Test.run`.
     Result run();
 

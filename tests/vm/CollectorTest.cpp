@@ -2,6 +2,7 @@
 #include "model/VNamespace.h"
 #include "support/RuntimeTest.h"
 #include "vm/VArray.h"
+#include "vm/heap/CollectorState.h"
 
 #include <functional>
 #include <utility>
@@ -16,7 +17,12 @@ public:
         : VObject(findGlobalClass(u"Node")->asClass()), isAlive_(std::move(isAlive))
     {
     }
-    ~Probe() override { *isAlive_ = false; }
+    ~Probe() override
+    {
+        *isAlive_ = false;
+        if (whenDestroyed)
+            whenDestroyed();
+    }
 
     void gcTraverse() override
     {
@@ -34,6 +40,8 @@ public:
     }
 
     std::function<void()> beforeMarking;
+    /// It runs in the sweep.
+    std::function<void()> whenDestroyed;
 
 private:
     std::shared_ptr<std::atomic<bool>> isAlive_;
@@ -153,6 +161,26 @@ TEST_F(CollectorTest, MarksAndRegistersDeeplyNestedArrays)
     removeGcRoot(*outermost);
     collectTwice();
     EXPECT_FALSE(*innermost.isAlive);
+}
+
+// A program that joins long texts makes their buffers faster than a sweep frees the old ones. What it makes while the
+// sweep runs has yet to show that it lives, and must not raise the budget of the next collection.
+TEST_F(CollectorTest, CountsABufferAsLiveFromTheFirstCollectionAfterItsOwn)
+{
+    constexpr std::size_t bufferBytes = std::size_t{64} << 20;
+    const Pacer& pacer = Collector::instance->pacer;
+    const auto onlyTheseCollections = holdOffCollections();
+    std::vector<ExternalBuffer> made;
+    registered().object->whenDestroyed = [&] { made.push_back(ExternalBuffer::uninitialized(bufferBytes)); };
+    collectTwice();
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_LT(pacer.budget(), bufferBytes);
+
+    collectGarbage();
+    EXPECT_GE(pacer.budget(), bufferBytes);
+    made.clear();
+    collectGarbage();
+    EXPECT_LT(pacer.budget(), bufferBytes);
 }
 
 } // namespace

@@ -28,7 +28,8 @@ struct Overlap {
 };
 
 // The exception is raised at `throw:`. A catch at `one:` gives 1, one at `two:` gives 2.
-constexpr const char* code = "start: PUSH_NULL; throw: THROW; one: PUSH_U64 1; RETURN_64; two: PUSH_U64 2; RETURN_64";
+constexpr const char* code =
+    "start: PUSH_NULL; throw: LOAD_ATTR Box.next; one: PUSH_U64 1; RETURN_64; two: PUSH_U64 2; RETURN_64";
 
 const Overlap overlaps[] = {
     // The first map whose try block holds the offset is the only one of those beside it that is looked at.

@@ -4,6 +4,8 @@
 
 #include <gmock/gmock.h>
 
+#include <sstream>
+
 namespace velt::test {
 namespace {
 
@@ -239,7 +241,7 @@ const Computation computations[] = {
     {"PUSH_U64 -1; PUSH_U64 1.0; LT_DOUBLE", 0, 1},
     {"PUSH_U64 -1; PUSH_U64 1.0; LE_DOUBLE", 0, 1},
     {"PUSH_U64 1.0; PUSH_U64 1.0; LE_DOUBLE", 1, 1},
-    // The unary operators change their operand in place.
+    // The unary operators change their operand in place. What they leave above their width is for ChangesInPlace.
     {"PUSH_U64 0x1ffffffff; INC_UINT", 0, 4},
     {"PUSH_U64 0x100000000; DEC_UINT", 0xffffffff, 4},
     {"PUSH_U64 0x100000000; DEC_INT", 0xffffffff, 4},
@@ -279,6 +281,99 @@ TEST_P(Computes, TheExpectedBits)
 
 INSTANTIATE_TEST_SUITE_P(Instructions, Computes, testing::ValuesIn(computations));
 
+/// An operator that changes the low bytes of its width in place, with the low bytes of an operand and what they become.
+struct InPlaceChange {
+    const char* instruction;
+    u32 width;
+    u64 low;
+    u64 changedLow;
+};
+
+const InPlaceChange inPlaceChanges[] = {
+    // Carries and borrows stop at the width.
+    {"INC_SBYTE", 1, 0x7f, 0x80},
+    {"INC_BYTE", 1, 0xff, 0x00},
+    {"DEC_SBYTE", 1, 0x80, 0x7f},
+    {"DEC_BYTE", 1, 0x00, 0xff},
+    {"NEG_SBYTE", 1, 0x01, 0xff},
+    {"NEG_SBYTE", 1, 0x80, 0x80},
+    {"NOT_BOOL", 1, 0x00, 0x01},
+    {"NOT_BOOL", 1, 0x02, 0x00},
+    {"NOT 1", 1, 0x5a, 0xa5},
+    {"INC_SHORT", 2, 0x7fff, 0x8000},
+    {"INC_USHORT", 2, 0xffff, 0x0000},
+    {"DEC_SHORT", 2, 0x8000, 0x7fff},
+    {"DEC_USHORT", 2, 0x0000, 0xffff},
+    {"NEG_SHORT", 2, 0x0001, 0xffff},
+    {"NOT 2", 2, 0x5a0f, 0xa5f0},
+    {"INC_INT", 4, 0x7fffffff, 0x80000000},
+    {"INC_UINT", 4, 0xffffffff, 0x00000000},
+    {"DEC_INT", 4, 0x00000000, 0xffffffff},
+    {"DEC_UINT", 4, 0x80000000, 0x7fffffff},
+    {"NEG_INT", 4, 0x00000001, 0xffffffff},
+    {"NOT 4", 4, 0x5a0f00ff, 0xa5f0ff00},
+    {"INC_FLOAT", 4, bits(1.5f), bits(2.5f)},
+    {"DEC_FLOAT", 4, bits(1.5f), bits(0.5f)},
+    {"NEG_FLOAT", 4, bits(0.0f), bits(-0.0f)},
+    {"NEG_FLOAT", 4, 0x7fc00001, 0xffc00001},
+};
+
+struct InPlaceRun {
+    std::string code;
+    u64 expected;
+};
+
+void PrintTo(const InPlaceRun& run, std::ostream* out)
+{
+    *out << run.code;
+}
+
+std::string hex(u64 value)
+{
+    std::ostringstream text;
+    text << "0x" << std::hex << value;
+    return text.str();
+}
+
+constexpr u64 lowBytes(u32 width)
+{
+    return ~u64{0} >> (64 - 8 * width);
+}
+
+/// Each change on each wider operand, which is a constant in one run and a local in the other. The bytes above the
+/// width differ from each other and from zero, so that each byte of the result shows whether it was kept.
+std::vector<InPlaceRun> inPlaceRuns()
+{
+    constexpr u64 upperBytes = 0xf1e2d3c4b5a69788;
+    std::vector<InPlaceRun> runs;
+    for (const InPlaceChange& change : inPlaceChanges) {
+        for (const u32 width : {2u, 4u, 8u}) {
+            if (width <= change.width)
+                continue;
+            const std::string bitCount = std::to_string(8 * width);
+            const u64 upper = upperBytes & lowBytes(width) & ~lowBytes(change.width);
+            const std::string push = "PUSH_U" + bitCount + " " + hex(upper | change.low) + "; ";
+            const std::string throughLocal =
+                "STORE_LOCAL_" + bitCount + " 16; CLEAR_STACK; LOAD_LOCAL_" + bitCount + " 16; ";
+            for (const std::string& between : {std::string(), throughLocal})
+                runs.push_back({push + between + change.instruction + "; RETURN_64", upper | change.changedLow});
+        }
+    }
+    return runs;
+}
+
+class ChangesInPlace : public AssemblyTest, public testing::WithParamInterface<InPlaceRun> {};
+
+TEST_P(ChangesInPlace, OnlyTheLowBytesOfItsWidth)
+{
+    assemble(GetParam().code);
+    const Result result = run();
+    EXPECT_EQ(result.status, STEP_OK) << GetParam().code << result.output;
+    EXPECT_EQ(hex(static_cast<u64>(result.value)), hex(GetParam().expected)) << GetParam().code;
+}
+
+INSTANTIATE_TEST_SUITE_P(Instructions, ChangesInPlace, testing::ValuesIn(inPlaceRuns()));
+
 struct Mishap {
     const char* code;
     u32 status;
@@ -292,9 +387,13 @@ const Mishap mishaps[] = {
     {"NOP; PUSH_NULL; CALL_VIRTUAL 0", STEP_EXCEPTION, "At bytecode index: 2\n"},
     {"PUSH_NULL; CALL_STATIC Test.sizeOf", STEP_EXCEPTION,
      "Stack trace as follows:\nprivate static int sizeOf( Box box )\r\npublic static long run( )\r\n\n"},
-    {"PUSH_NULL; THROW", STEP_EXCEPTION, "ExceptionNullReference"},
+    // Null is no exception, and what it is no handler sees.
+    {"PUSH_NULL; THROW", STEP_FATAL, "INVALID EXCEPTION OBJECT TYPE ENCOUNTERED"},
     {"PUSH_U32 0; CALL_REF_STATIC", STEP_EXCEPTION, "ExceptionNullReference"},
     {"PUSH_METHOD Box.twice; CALL_REF_STATIC", STEP_EXCEPTION, "ExceptionNullReference"},
+    // A native, which a receiver that is null would be handed, has none here; nor may a static one be given one.
+    {"PUSH_METHOD Object.copy; CALL_REF_STATIC", STEP_EXCEPTION, "ExceptionNullReference"},
+    {"PUSH_NULL; PUSH_U32 5; PUSH_METHOD Thread.sleep; CALL_REF", STEP_FATAL, "IS CALLED ON AN OBJECT"},
     {"PUSH_U32 1; NEW_ARRAY_INT int; PUSH_U32 -1; LOAD_ELEMENT_UINT", STEP_EXCEPTION, "ExceptionIndexOutOfRange"},
     {"PUSH_U32 -1; NEW_ARRAY_INT int", STEP_EXCEPTION, "ExceptionIndexOutOfRange"},
     {"PUSH_U32 -1; NEW_ARRAY_UINT int", STEP_FATAL, "ARRAY IS TOO LARGE TO ALLOCATE"},
@@ -315,6 +414,8 @@ const Mishap mishaps[] = {
      STEP_FATAL, "AN ARRAY OF 'Box'"},
     // An array's element type is only expected, so a value that doesn't fit it is checked at the store.
     {"PUSH_U32 0x1ff; PUSH_U32 1; NEW_ARRAY_INT byte; PUSH_U32 0; STORE_ELEMENT_INT", STEP_FATAL, "AN ARRAY OF 'byte'"},
+    {"PUSH_U32 0x1ff; INC_BYTE; PUSH_U32 1; NEW_ARRAY_INT byte; PUSH_U32 0; STORE_ELEMENT_INT", STEP_FATAL,
+     "AN ARRAY OF 'byte'"},
     {"PUSH_U64 5; PUSH_U32 1; NEW_ARRAY_INT Box; PUSH_U32 0; STORE_ELEMENT_INT", STEP_FATAL, "AN ARRAY OF 'Box'"},
     // A method reference's signature is only expected too, so arguments that don't fit it are checked at the call.
     {"PUSH_STRING 0; PUSH_U32 3; PUSH_METHOD Test.minus; CALL_REF_STATIC", STEP_FATAL, "THE METHOD"},

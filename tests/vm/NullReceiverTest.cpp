@@ -4,6 +4,8 @@
 #include "model/VClassRegistry.h"
 #include "support/RuntimeTest.h"
 #include "velt/Text.h"
+#include "vm/VArray.h"
+#include "vm/VString.h"
 #include "vm/interpreter/Calls.h"
 
 #include <gmock/gmock.h>
@@ -30,6 +32,41 @@ std::vector<const VMethodLibrary*> nativeInstanceMethods()
         }
     }
     return natives;
+}
+
+/// An object of the parameter's type, as a caller could pass it: a text, an array of the declared elements, or what
+/// the class's factory makes. Null where the type has no objects of its own.
+VObject* presentArgument(const VType& type)
+{
+    if (type.classId() == coreClasses::Array) {
+        const VType* element = type.getElementType();
+        return VArray::make(element ? element->classId() : u32{coreClasses::intId}, 4);
+    }
+    if (type.classId() == coreClasses::String)
+        return VString::make(u"text");
+    VClass* cls = VClassRegistry::at(type.classId()).asClass();
+    return cls && cls->factory() ? cls->factory()(cls) : nullptr;
+}
+
+/// The argument block of the native, with every reference present and every number 1.
+std::vector<u64> presentArguments(const VMethodLibrary& native)
+{
+    std::vector<u64> block(native.argumentSize() / sizeof(u64) + 2, 0);
+    u8* const arguments = reinterpret_cast<u8*>(block.data());
+    for (const VParameter& parameter : native.parameters()) {
+        u8* const slot = arguments + parameter.frameIndex;
+        if (!parameter.type->isReference()) {
+            std::memset(slot, 0, parameter.type->getValueSize());
+            *slot = 1;
+            continue;
+        }
+        VObject* object = presentArgument(*parameter.type);
+        EXPECT_NE(object, nullptr) << "nothing to pass as " << toUtf8(parameter.type->toString());
+        if (object && !object->hasFlag(OBJECT_REGISTERED))
+            object->registerWithGc();
+        store(slot, Reference(object));
+    }
+    return block;
 }
 
 using NullReceivers = RuntimeTest;
@@ -61,6 +98,28 @@ TEST_F(NullReceivers, AreReportedByEveryNative)
     }
     // The native libraries were there to be tried.
     EXPECT_THAT(namespaces, testing::IsSupersetOf({u"Velt.Lang", u"Library.OpenGL", u"Library.VGX"}));
+}
+
+TEST_F(NullReceivers, AreReportedByEveryNativeThatIsGivenItsArguments)
+{
+    // A null argument is reported before the receiver is looked at, so only arguments that are there show that each
+    // native checks its receiver.
+    std::size_t withArguments = 0;
+    for (const VMethodLibrary* native : nativeInstanceMethods()) {
+        const std::u16string name = concatStrings(native->owner().name(), u'.', native->name());
+        SCOPED_TRACE(toUtf8(native->owner().fullName()) + "." + toUtf8(native->name()));
+        if (acceptingNull.contains(name))
+            continue;
+        std::vector<u64> block = presentArguments(*native);
+        u8* const arguments = reinterpret_cast<u8*>(block.data());
+        u32 status = NATIVE_OK;
+        const std::string output =
+            outputOf([&] { status = native->call(nullptr, arguments, arguments + native->argumentSize()); });
+        EXPECT_NE(status, NATIVE_OK);
+        EXPECT_THAT(output, HasSubstr("NULL ARGUMENT"));
+        withArguments += native->parameters().empty() ? 0 : 1;
+    }
+    EXPECT_GT(withArguments, 0u);
 }
 
 } // namespace

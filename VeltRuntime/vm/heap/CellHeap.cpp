@@ -23,22 +23,26 @@ FreeCell* CellAllocator::refill(std::size_t sizeClass)
 ExternalBuffer::ExternalBuffer(void* block, std::size_t size) : block_(block), size_(size)
 {
     Collector::externalBytes += size;
+    Collector::externalBytesSinceSnapshot += size;
     noteAllocation(size);
 }
 
 void ExternalBuffer::release()
 {
     Collector::externalBytes -= size_;
-    std::free(block_);
+    if (!ReleasedBlocks::hold(block_, size_))
+        std::free(block_);
 }
 
 ExternalBuffer ExternalBuffer::zeroed(std::size_t size)
 {
+    ReleasedBlocks::freeHandedOver();
     return {checked(std::calloc(std::max<std::size_t>(size, 1), 1)), size};
 }
 
 ExternalBuffer ExternalBuffer::uninitialized(std::size_t size)
 {
+    ReleasedBlocks::freeHandedOver();
     return {checked(std::malloc(std::max<std::size_t>(size, 1))), size};
 }
 

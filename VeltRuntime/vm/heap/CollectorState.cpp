@@ -35,6 +35,7 @@ void Collector::startThread()
 
 void Collector::collectorThreadMain()
 {
+    ReleasedBlocks::holdOnThisThread();
     while (pacer.waitUntilDue())
         attempt([this] { collectBesideProgram(); });
 }
@@ -58,10 +59,13 @@ bool Collector::collect()
 void Collector::collectBesideProgram()
 {
     const std::lock_guard lock(collectionMutex);
+    // What the program has not taken since the last collection, it won't soon need.
+    ReleasedBlocks::freeHandedOver();
     beginCollection();
     // The blocks of several threads wander between cores anyway, and large buffers must not wait for their release.
     if (!pacer.isHeapSmall() || threadsShareHeap || externalBytes > pacer.budget() / 2)
         finishSweep();
+    ReleasedBlocks::handOver();
 }
 
 void Collector::beginCollection()
@@ -78,7 +82,9 @@ void Collector::beginCollection()
             markReachableObjects();
     });
     world.pause([this](const World::Mutators& mutators) { finishMarking(mutators); });
-    bornMarkedBytes_ = pacer.allocatedSinceSnapshot();
+    // The buffers that have been made since the snapshot are left out of the sweep's count as a whole.
+    const std::size_t allocated = pacer.allocatedSinceSnapshot();
+    bornMarkedBytes_ = allocated - std::min<std::size_t>(allocated, externalBytesSinceSnapshot);
     isSweepOpen_ = true;
     sweepRegistry();
 }
@@ -87,8 +93,12 @@ std::size_t Collector::finishSweep()
 {
     const std::size_t cellBytes = blocks.finishSweep();
     isSweepOpen_ = false;
-    // What has been allocated since the snapshot has yet to show that it lives.
-    const std::size_t kept = cellBytes + gcObjects_.size() * registeredObjectBytes + externalBytes + rootBytes_;
+    // What has been allocated since the snapshot has yet to show that it lives: the cells that were born marked, and
+    // every buffer made since. Were those buffers counted, a program that makes them faster than the sweep frees the
+    // old ones would raise its budget by all that it made while the sweep ran, and so make the next sweep longer.
+    const std::size_t buffers = externalBytes, newBuffers = externalBytesSinceSnapshot;
+    const std::size_t kept =
+        cellBytes + gcObjects_.size() * registeredObjectBytes + buffers - std::min(buffers, newBuffers) + rootBytes_;
     pacer.noteLiveBytes(kept - std::min(kept, bornMarkedBytes_));
     blocks.trim(2 * pacer.budget());
     return cellBytes;
@@ -113,6 +123,7 @@ void Collector::takeSnapshot(const World::Mutators& mutators)
         VClassRegistry::forEachStaticObject([this](VObject* object) { unvisited_.push_back(object); });
     });
     gcMarking = true;
+    externalBytesSinceSnapshot = 0;
     pacer.noteSnapshot(Pacer::Clock::now() - start);
 }
 

@@ -9,6 +9,7 @@
 
 #include "vm/heap/BlockHeap.h"
 #include "vm/heap/Pacer.h"
+#include "vm/heap/ReleasedBlocks.h"
 #include "vm/heap/World.h"
 
 #include <thread>
@@ -22,10 +23,15 @@ public:
 
     /// Null while there is none.
     static inline std::unique_ptr<Collector> instance;
-    /// The bytes of all ExternalBuffers, which can outlive a collector.
+    /// The bytes of all ExternalBuffers, which can outlive a collector, and of those made since the last snapshot.
     static inline std::atomic<std::size_t> externalBytes = 0;
+    static inline std::atomic<std::size_t> externalBytesSinceSnapshot = 0;
 
-    ~Collector() { stopThread(); }
+    ~Collector()
+    {
+        stopThread();
+        ReleasedBlocks::freeEverything();
+    }
 
     void startThread();
     void stopThread();

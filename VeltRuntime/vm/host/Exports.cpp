@@ -108,7 +108,7 @@ VSchedulerBase* getScheduler()
 
 u32 loadApplet(VFileReader reader, const char16_t* fileName, const u8* data, u32 size)
 {
-    if (!appletUse.isActive())
+    if (!appletUse.isActive() || (!data && size > 0))
         return 0;
     return guarded([&] { return loadAppletClass(reader ? reader : readNothing, nameOf(fileName), {data, size}); });
 }

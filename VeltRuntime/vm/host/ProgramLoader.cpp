@@ -124,7 +124,8 @@ bool compileToClassFiles(std::u16string_view sourceFile, std::u16string_view out
     if (!compileWholeOrNothing(sourceFile))
         return false;
     dropInferableLocalTypes();
-    if (!writeClassFiles(outputDirectory))
+    // The empty name is the current directory, as for `veltc` without `-o`, not the root of the file system.
+    if (!writeClassFiles(outputDirectory.empty() ? u"." : outputDirectory))
         return runtimeError(u"ERROR WHILE SERIALIZING CLASSES");
     return true;
 }

@@ -87,7 +87,7 @@ void VSchedulerBase::fail()
     requestStopAll();
 }
 
-bool VSchedulerBase::launch(std::function<void()> routine)
+bool VSchedulerBase::launch(Event& end, std::function<void()> routine)
 {
     threadsShareHeap = true;
     // The new thread's entry is complete before that thread can take the lock to retire.
@@ -99,6 +99,7 @@ bool VSchedulerBase::launch(std::function<void()> routine)
         return false;
     }
     running_.splice(running_.end(), entry);
+    end.isExpected_ = true;
     return true;
 }
 
@@ -130,25 +131,47 @@ void VSchedulerBase::joinAll()
         last.join();
 }
 
-void VSchedulerBase::signal(Event& event)
+void VSchedulerBase::signal(Event& end)
 {
     const std::lock_guard lock(mutex_);
-    event.hasHappened_ = true;
-    event.changed_.notify_all();
+    end.hasHappened_ = true;
+    end.changed_.notify_all();
 }
 
-bool VSchedulerBase::await(Event& event, std::optional<std::chrono::steady_clock::time_point> deadline)
+bool VSchedulerBase::hasHappened(const Event& end)
+{
+    const std::lock_guard lock(mutex_);
+    return end.hasHappened_;
+}
+
+bool VSchedulerBase::await(Event& end, Event* own)
 {
     const BlockingRegion outsideHeap;
     std::unique_lock lock(mutex_);
-    const auto entry = awaited_.insert(awaited_.end(), &event);
-    const auto isOver = [&] { return event.hasHappened_ || isStopRequested_; };
-    if (deadline)
-        event.changed_.wait_until(lock, *deadline, isOver);
-    else
-        event.changed_.wait(lock, isOver);
+    const auto entry = awaited_.insert(awaited_.end(), &end);
+    if (own)
+        own->awaited_ = &end;
+    // A wait that closes a circle sees it here, and the others of the circle see it at the stop request, or wake when
+    // this thread ends.
+    end.changed_.wait(lock, [&] { return end.hasHappened_ || (isStopRequested_ && !canStillHappen(end)); });
+    if (own)
+        own->awaited_ = nullptr;
     awaited_.erase(entry);
-    return event.hasHappened_;
+    return end.hasHappened_;
+}
+
+bool VSchedulerBase::canStillHappen(const Event& end) const
+{
+    // Only an attached thread waits, so a chain that is longer than their number comes back on itself.
+    const Event* next = &end;
+    for (std::size_t steps = 0; steps <= contexts_.size(); ++steps) {
+        if (next->hasHappened_ || (next->isExpected_ && !next->awaited_))
+            return true;
+        if (!next->isExpected_)
+            return false;
+        next = next->awaited_;
+    }
+    return false;
 }
 
 u32 runBytecode(const VMethodBytecode& method, VObject* self, const u8* arguments, void* result)

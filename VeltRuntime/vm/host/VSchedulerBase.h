@@ -3,7 +3,6 @@
 
 #include "vm/VExecutionContext.h"
 
-#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <list>
@@ -17,12 +16,16 @@ class VThread;
 
 class VSchedulerBase {
 public:
-    /// Something that happens once, and that threads can wait for. The scheduler's lock guards it.
+    /// The end of a thread's run, which other threads can wait for. The scheduler's lock guards it.
     class Event {
         friend class VSchedulerBase;
 
         std::condition_variable changed_;
         bool hasHappened_ = false;
+        /// Whether a thread has been launched that will make it happen.
+        bool isExpected_ = false;
+        /// The end that this thread is waiting for itself, while it waits.
+        const Event* awaited_ = nullptr;
     };
 
     /// Makes the calling thread an interpreter thread, which stop requests reach, for as long as this lives.
@@ -49,13 +52,19 @@ public:
     void fail();
     bool hasFailed() const { return hasFailed_; }
 
-    /// Runs `routine`, which must not throw, on a new operating-system thread. False when the system has none to give.
-    bool launch(std::function<void()> routine);
+    /// Runs `routine`, which must not throw and signals `end` last, on a new operating-system thread. False when the
+    /// system has none to give.
+    bool launch(Event& end, std::function<void()> routine);
 
-    void signal(Event& event);
-    /// Waits outside the heap, and gives up at the deadline or when the program is asked to stop. Gives whether the
-    /// event has happened.
-    bool await(Event& event, std::optional<std::chrono::steady_clock::time_point> deadline = std::nullopt);
+    void signal(Event& end);
+    bool hasHappened(const Event& end);
+    /// Waits outside the heap, without a time-out, for the end of another thread. `own` is the end of the calling
+    /// thread, through which other threads that wait for it wait for this end too. Gives whether the end has come.
+    ///
+    /// A wait on its own could outlast the program: once the program is stopping, it gives up when that thread can no
+    /// longer end by itself, since it was never started or waits in a circle of threads that wait for one another.
+    /// Every other thread that is awaited ends at its next poll, and so does the waiting thread after it.
+    bool await(Event& end, Event* own);
 
     /// Null on a thread that is no interpreter thread. Throws std::runtime_error until a scheduler has started.
     static VThread* currentThread();
@@ -66,6 +75,9 @@ protected:
 
 private:
     bool attachMainThread();
+    /// Whether the thread of this end runs, or waits along a chain of threads that leads to one that runs or has
+    /// ended. The caller holds the lock.
+    bool canStillHappen(const Event& end) const;
     void threadEntry(const std::function<void()>& routine, std::list<std::thread>::iterator self);
     void retire(std::list<std::thread>::iterator self);
     void joinAll();

@@ -72,7 +72,7 @@ void VThread::start()
     if (!advance(State::Constructed, State::Started))
         throw NativeFailure{state_ == State::Started ? u"THREAD HAS ALREADY BEEN STARTED" : u"THREAD HAS NO TARGET"};
     addGcRoot(*this);
-    if (!currentScheduler->launch([this] { run(); })) {
+    if (!currentScheduler->launch(finished_, [this] { run(); })) {
         removeGcRoot(*this);
         throw NativeFailure{u"FAILED TO START THREAD"};
     }
@@ -109,7 +109,8 @@ u32 VThread::invokeTarget(VExecutionContext& context)
 
 Reference VThread::getReturnValue()
 {
-    return currentScheduler->await(finished_) ? returnValue_ : Reference();
+    VThread* caller = VSchedulerBase::currentThread();
+    return currentScheduler->await(finished_, caller ? &caller->finished_ : nullptr) ? returnValue_ : Reference();
 }
 
 /// A request to stop is for the thread's next instruction, so the sleep lasts its time, and the end of the program

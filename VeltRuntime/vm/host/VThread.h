@@ -26,8 +26,11 @@ public:
     /// `target` is a `method` value.
     void constructStatic(u32 target, Reference argument);
     void start();
-    /// Waits for the end of the run. Null when the run gave no result, and when the program stops first.
+    /// Waits for the end of the run, also while the program stops. Null when the run gave no result, and when the
+    /// program stops while the run can't end: it was never started, or waits for this thread in its turn.
     Reference getReturnValue();
+    /// Whether the run has ended, or was skipped.
+    bool hasEnded() const { return currentScheduler->hasHappened(finished_); }
     /// Ends early when the program stops.
     static void sleep(u32 milliseconds);
 

@@ -11,6 +11,14 @@ namespace velt {
 
 enum class Operands : u8 { TwoRegisters, ConstantRight, ConstantLeft };
 
+/// The bits of `whole` with as many of its low bytes as T has replaced by those of `low`.
+template <class T, class Low>
+[[gnu::always_inline]] inline u64 withLowBytes(u64 whole, Low low)
+{
+    constexpr u64 lowBytes = ~u64{0} >> (64 - 8 * sizeof(T));
+    return (whole & ~lowBytes) | bitsOf(low);
+}
+
 namespace handlers {
 
 template <class T, Operands operands>
@@ -55,6 +63,16 @@ struct Transform {
     VELT_STEP { return produce<next>(Operation{}(registers.get<T>(at->b)), at, registers, context); }
 };
 
+/// The same in the low bytes of a wider operand, whose bytes above them stay as they were.
+template <class Operation, class T>
+struct TransformLowBytes {
+    VELT_STEP
+    {
+        const u64 whole = registers.get<u64>(at->b);
+        return produce<next>(withLowBytes<T>(whole, Operation{}(load<T>(&whole))), at, registers, context);
+    }
+};
+
 // Operations that do the same to the bits share one handler, so that few of them cover most programs.
 
 template <class Operation, class T, Operands operands>
@@ -68,6 +86,9 @@ inline constexpr Handler branch = single<Branch<Test, operators::OperandOf<Test,
 
 template <class Operation, class T>
 inline constexpr Handler transform = single<Transform<Operation, operators::OperandOf<Operation, T>>>;
+
+template <class Operation, class T>
+inline constexpr Handler transformLowBytes = single<TransformLowBytes<Operation, operators::OperandOf<Operation, T>>>;
 
 } // namespace handlers
 
@@ -122,6 +143,27 @@ inline constexpr SizedOperation bitwise{&arithmetic<Operation, u8>, &arithmetic<
 template <class Operation, class T>
 inline constexpr UnaryOperation unaryOperation{sizeof(T), sizeof(Operation{}(T{})), handlers::transform<Operation, T>,
                                                [](u64 bits) { return bitsOf(Operation{}(load<T>(&bits))); }};
+
+/// An operator that changes the low bytes of its width in place.
+struct InPlaceOperation {
+    u32 width;
+    /// For an operand that is no wider.
+    Handler handler;
+    /// For one that is wider, whose bytes above the width stay.
+    Handler keepingUpperBytes;
+    /// The same for a constant of any width, whose bytes above the width are kept too.
+    u64 (*fold)(u64 bits);
+};
+
+template <class Operation, class T>
+inline constexpr InPlaceOperation inPlaceOperation{
+    sizeof(T), handlers::transform<Operation, T>, handlers::transformLowBytes<Operation, T>,
+    [](u64 bits) { return withLowBytes<T>(bits, Operation{}(load<T>(&bits))); }};
+
+/// The complement of 1, 2, 4 and 8 bytes.
+inline constexpr std::array<const InPlaceOperation*, 4> complements{
+    &inPlaceOperation<operators::Complement, u8>, &inPlaceOperation<operators::Complement, u16>,
+    &inPlaceOperation<operators::Complement, u32>, &inPlaceOperation<operators::Complement, u64>};
 
 /// The conversion that the operand of OP_CAST names.
 std::optional<UnaryOperation> castPrimitiveOperand(u8 castCode);

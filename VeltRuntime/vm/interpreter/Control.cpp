@@ -34,13 +34,11 @@ u32 switchString(const Instruction* at, Registers registers, VExecutionContext& 
                     context);
 }
 
+/// Null is no exception to throw, and no catch or finally block sees the runtime error that it is. Nor is what the
+/// factory of a native library's class derived from `Exception` may make.
 u32 throwException(const Instruction* at, Registers registers, VExecutionContext& context)
 {
-    VObject* object = registers.object(at->b);
-    if (!object)
-        return raiseNullReference(at, context, u"ATTEMPTED TO THROW A NULL OBJECT REFERENCE");
-    // A native library can derive a class from `Exception` and give it a factory that makes something else.
-    auto* exception = objectAs<VException>(object);
+    auto* exception = objectAs<VException>(registers.object(at->b));
     if (!exception)
         throw VRuntimeException(u"INVALID EXCEPTION OBJECT TYPE ENCOUNTERED");
     return context.dispatchException(at, *exception, true);

@@ -6,6 +6,9 @@
 namespace velt {
 namespace {
 
+/// The offset that chooses the route is that of the instruction that raised the exception, or of the call that it came
+/// back from. One that a finally block passes on comes from an instruction that the verifier gives the offset of the
+/// block's OP_END_FINALLY, and for which it has entered the routes from there with the locals at that instruction.
 const ExceptionRoute* findRoute(const VFrame& frame, const VClass& exceptionClass)
 {
     if (frame.routine->exceptionRoutes.empty())

@@ -110,6 +110,19 @@ struct Negate {
     }
 };
 
+struct Complement {
+    template <std::unsigned_integral T>
+    T operator()(T value) const
+    {
+        return static_cast<T>(~value);
+    }
+};
+
+/// A truth value is true when its low byte is not 0.
+struct LogicalNot {
+    bool operator()(u8 value) const { return value == 0; }
+};
+
 /// Truncates. What doesn't fit, NaN included, gives the smallest signed or the largest unsigned value.
 template <std::integral To>
 To truncated(double value)

@@ -23,14 +23,8 @@ void refuse(std::u16string_view reason, std::optional<u32> offset)
 Listing::Listing(const VMethodBytecode& method)
 {
     decode(method.code());
-    for (Label at = 0; at != end(); ++at) {
-        try {
-            resolveTargets(at, method);
-        } catch (Refusal& refusal) {
-            refusal.offset = instructions_[at].offset;
-            throw;
-        }
-    }
+    for (Label at = 0; at != end(); ++at)
+        refusingAt(instructions_[at].offset, [&] { resolveTargets(at, method); });
 }
 
 void Listing::decode(const CodeVector& code)

@@ -15,6 +15,18 @@ struct Refusal {
 
 [[noreturn]] void refuse(std::u16string_view reason, std::optional<u32> offset = std::nullopt);
 
+/// Gives what the action gives, and makes a refusal from it that names no offset name this one.
+template <class Action>
+auto refusingAt(u32 offset, Action action) -> decltype(action())
+{
+    try {
+        return action();
+    } catch (Refusal& refusal) {
+        refusal.offset = refusal.offset.value_or(offset);
+        throw;
+    }
+}
+
 /// An instruction's position in its listing. The position after the last one is the end of the code.
 using Label = u32;
 

@@ -63,12 +63,7 @@ Locals::Locals(const VMethodBytecode& method, const Listing& listing, bool usesD
 
 void Locals::atInstruction(const ListedInstruction& instruction, u32 width)
 {
-    try {
-        at(instruction.operand, width);
-    } catch (Refusal& refusal) {
-        refusal.offset = instruction.offset;
-        throw;
-    }
+    refusingAt(instruction.offset, [&] { at(instruction.operand, width); });
 }
 
 void Locals::include(u32 frameIndex)

@@ -91,6 +91,12 @@ void Translator::requireInstance(std::size_t depth, u32 classId)
         stack_->setType(depth, ValueType::object(classId));
 }
 
+void Translator::noteCopied(std::size_t depth)
+{
+    if (stack_->at(depth).type.isUntouched)
+        stack_->setType(depth, reachable(stack_->at(depth).type));
+}
+
 void Translator::requireArguments(const VMethodAbstract& callee)
 {
     std::size_t depth = callee.parameters().size();

@@ -40,6 +40,12 @@ void RoutineBuilder::branchOnResult(bool jumpsWhen, Label target)
     closeLast();
 }
 
+Label RoutineBuilder::addLabel()
+{
+    positions_.push_back(none);
+    return static_cast<Label>(positions_.size() - 1);
+}
+
 void RoutineBuilder::placeLabel(Label label)
 {
     // A loop with a repeated test ends in a jump to the instruction after it.
@@ -77,8 +83,9 @@ bool RoutineBuilder::repeatLoopTest(Label head)
     for (u32 i = first; i <= last; ++i)
         emit(Instruction(routine_.instructions[i]), InstructionOrigin(routine_.origins[i]));
     links_.back().branch = links_[last].branch;
-    positions_.push_back(last + 1);
-    branchOnResult(!links_[last].jumpsWhen, static_cast<Label>(positions_.size() - 1));
+    const Label behindTest = addLabel();
+    positions_[behindTest] = last + 1;
+    branchOnResult(!links_[last].jumpsWhen, behindTest);
     return true;
 }
 

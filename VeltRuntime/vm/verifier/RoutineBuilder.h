@@ -22,6 +22,8 @@ public:
     void branchOnResult(bool jumpsWhen, Label target);
     void closeLast() { isLastOpen_ = false; }
 
+    /// A label for code that has no place in the bytecode.
+    Label addLabel();
     void placeLabel(Label label);
     void emitJump(Label target, const InstructionOrigin& origin);
     /// The table holds labels until `link`.

@@ -41,30 +41,31 @@ void Translator::sizedBinary(const SizedOperation& operation)
     binary(*operation[static_cast<std::size_t>(std::countr_zero(sizeOperand()))]);
 }
 
-void Translator::unary(const UnaryOperation& operation)
+/// An operand that is wider keeps its bytes above the operation's width, and so its own width.
+void Translator::inPlace(const InPlaceOperation& operation)
 {
-    requireNumber(0, operation.operandWidth);
-    const ValueType result = ValueType::number(operation.resultWidth);
+    requireAnyNumber(0);
     const VOperand operand = stack_->at(0);
-    if (!operation.handler) {
-        stack_->setType(0, result);
-    } else if (operand.isConstant) {
+    const ValueType result = ValueType::number(std::max<u32>(operand.type.width, operation.width));
+    if (operand.isConstant) {
         stack_->popOperands(1);
         stack_->pushConstant(result, operation.fold(operand.value));
     } else {
-        stack_->convert(0, result, operation.handler);
+        stack_->convert(0, result,
+                        operand.type.width > operation.width ? operation.keepingUpperBytes : operation.handler);
     }
 }
 
 void Translator::complement()
 {
-    const u32 width = sizeOperand();
-    stack_->pushConstant(ValueType::number(width), ~u64{0} >> (64 - 8 * width));
-    sizedBinary(bitwise<BitXor>);
+    inPlace(*complements[static_cast<std::size_t>(std::countr_zero(sizeOperand()))]);
 }
 
+/// A truth value of its own width is compared, so that a jump can take the test on.
 void Translator::logicalNot()
 {
+    if (stack_->at(0).type.width > sizeof(bool))
+        return inPlace(inPlaceOperation<LogicalNot, u8>);
     pushNull();
     binary(comparison<Equal, u8>);
 }
@@ -81,7 +82,22 @@ void Translator::castPrimitive()
     const std::optional<UnaryOperation> conversion = castPrimitiveOperand(static_cast<u8>(current().operand));
     if (!conversion)
         refuse(u"INVALID PRIMITIVE CAST OPCODE");
-    unary(*conversion);
+    emitConversion(*conversion);
+}
+
+void Translator::emitConversion(const UnaryOperation& conversion)
+{
+    requireNumber(0, conversion.operandWidth);
+    const ValueType result = ValueType::number(conversion.resultWidth);
+    const VOperand operand = stack_->at(0);
+    if (!conversion.handler) {
+        stack_->setType(0, result);
+    } else if (operand.isConstant) {
+        stack_->popOperands(1);
+        stack_->pushConstant(result, conversion.fold(operand.value));
+    } else {
+        stack_->convert(0, result, conversion.handler);
+    }
 }
 
 void Translator::joinCharAndString()

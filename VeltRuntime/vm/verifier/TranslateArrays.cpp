@@ -41,7 +41,9 @@ void Translator::newArray(Index length)
     const VType& element = *own;
     learnedElementTypes_.try_emplace(own, own);
     requireNumber(0, sizeof(u32));
-    stack_->produce(1, ValueType::object(coreClasses::Array, &element),
+    ValueType made = ValueType::object(coreClasses::Array, &element);
+    made.isUntouched = true;
+    stack_->produce(1, made,
                     {handlers::newArray, 0, stack_->registerOf(0), halves(element.classId(), length == Index::Signed)});
 }
 
@@ -79,19 +81,22 @@ void Translator::loadElement(VStorageKind storage)
     const VType* element = requireSubscript();
     if (element && element->isReference() && storage != VStorageKind::Reference)
         refuse(u"AN ARRAY OF REFERENCES IS READ AS NUMBERS");
+    // The element of an array that was only just made is known even where the type of the array isn't, as of a new
+    // array of arrays, whose instruction names only `Array` or `method` for the elements.
+    const bool holdsZeros = stack_->at(1).type.isUntouched;
     const Register array = stack_->registerOf(1);
     if (element && element->storageKind() == storage) {
         const VOperand& index = stack_->at(0);
         const Handler handler = handlers::loadElement(element->getValueSize(), formOf(index));
         ValueType loaded = ValueType::of(*element);
         loaded.isExpected = loaded.isReference();
-        return stack_->produce(2, loaded,
+        return stack_->produce(2, holdsZeros ? zeroLike(loaded) : loaded,
                                {handler, 0, array, halves(static_cast<u32>(index.value), element->classId())});
     }
 
     const bool isReference = storage == VStorageKind::Reference;
     ValueType result = isReference ? ValueType{Kind::AnyReference, sizeof(Reference)} : ValueType::number(sizeof(u64));
-    if (stack_->at(1).type.kind == Kind::Null)
+    if (stack_->at(1).type.kind == Kind::Null || (holdsZeros && isReference))
         result = {};
     const u32 alike = isReference ? coreClasses::Object : coreClasses::voidId;
     stack_->produce(2, result, {handlers::loadAnyElement, 0, array, halves(stack_->registerOf(0), alike)});
@@ -114,6 +119,7 @@ void Translator::storeElement()
     learnElementType(stack_->at(1).type, stack_->at(2).type);
     const VType* element = requireSubscript();
     refuseIfMixed(2);
+    noteCopied(2);
     const ValueType value = stack_->at(2).type;
     // An array's element type is only expected, so a value that doesn't fit it is checked against what the array really
     // holds: a number wider than the elements, for one, which the store would cut short if the array were of that type.

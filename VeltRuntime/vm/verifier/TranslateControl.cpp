@@ -5,6 +5,7 @@
 #include "vm/interpreter/Control.h"
 
 #include <algorithm>
+#include <map>
 #include <utility>
 
 namespace velt {
@@ -92,10 +93,10 @@ void Translator::flowTo(Label target)
         mustWalkAgain_ = true;
 }
 
-/// An exception may come at any instruction of a guarded range, and finds the locals as they are there.
-void Translator::noteGuardedLocals()
+/// An exception that is routed as if from this offset finds the locals as they are here. Any instruction of a guarded
+/// range may raise one from its own offset.
+void Translator::noteRaisingAt(u32 offset)
 {
-    const u32 offset = current().offset;
     for (GuardedRange& range : guardedRanges_) {
         if (offset < range.firstOffset || offset > range.lastOffset || range.joinedVersion == locals_.version())
             continue;
@@ -124,6 +125,8 @@ void Translator::jump()
     isReachable_ = false;
 }
 
+/// Where the jump leaves a finally block, the exception that may wait for the block goes on only on the way that
+/// jumps, which passes it on before it goes to the target.
 void Translator::jumpIf(bool condition)
 {
     requireNumber(0, sizeof(bool));
@@ -138,8 +141,16 @@ void Translator::jumpIf(bool condition)
         emitBinary(comparison<operators::NotEqual, u8>);
     }
     stack_->popOperands(1);
-    code_->branchOnResult(condition, static_cast<Label>(current().operand));
-    flowTo(static_cast<Label>(current().operand));
+    const auto target = static_cast<Label>(current().operand);
+    if (finallyBlocksLeft(listing_[target].offset).empty()) {
+        code_->branchOnResult(condition, target);
+        return flowTo(target);
+    }
+    const Label stays = code_->addLabel();
+    code_->branchOnResult(!condition, stays);
+    flowTo(target);
+    emitDetour(target);
+    code_->placeLabel(stays);
 }
 
 void Translator::switchIntegral()
@@ -166,15 +177,34 @@ void Translator::switchString()
     emitSwitch(handlers::switchString, std::move(table));
 }
 
+/// A target that lies outside a finally block that holds the switch is reached by a detour, which passes on the
+/// exception that may wait for the block.
 void Translator::emitSwitch(Handler handler, std::unique_ptr<SwitchTable> table)
 {
     stack_->moveHome(1, stack_->size());
     const Register key = stack_->registerOf(0);
     const InstructionOrigin origin = stack_->origin();
     stack_->popOperands(1);
-    table->forEachTarget([this](Label target) { flowTo(target); });
+    std::map<Label, Label> detours;
+    table->forEachTarget([this, &detours](u32& target) {
+        flowTo(target);
+        if (!finallyBlocksLeft(listing_[target].offset).empty())
+            target = detours.try_emplace(target, code_->addLabel()).first->second;
+    });
     code_->emitSwitch(handler, key, std::move(table), origin);
+    for (const auto& [target, detour] : detours) {
+        code_->placeLabel(detour);
+        emitDetour(target);
+    }
     isReachable_ = false;
+}
+
+/// Passes on the exceptions of the finally blocks that the way to the target leaves, and jumps there. It lies where
+/// the code doesn't go on.
+void Translator::emitDetour(Label target)
+{
+    leaveFinallyBlocks(listing_[target].offset);
+    code_->emitJump(target, stack_->origin());
 }
 
 void Translator::throwException()
@@ -186,30 +216,36 @@ void Translator::throwException()
 /// One that ends no finally block has nothing pending, and goes on.
 void Translator::endFinally()
 {
-    if (const auto waiting = waitingByEnd_.find(position_); waiting != waitingByEnd_.end())
-        stack_->emit({handlers::endFinally, 0, waiting->second});
+    if (const auto block = finallyBlocksByEnd_.find(position_); block != finallyBlocksByEnd_.end())
+        passOnWaiting(finallyBlocks_[block->second]);
 }
 
 /// Lists the routes so that the first one that fits an exception is the one to take. Where the try blocks of maps side
 /// by side overlap, only the first map is looked at (and then the maps around it), so it shadows the later ones there.
 void Translator::addRoutes(const VExHandlerMaps& maps)
 {
-    if (platform::nativeStackIsLow())
-        refuse(u"THE TRY STATEMENTS ARE NESTED TOO DEEPLY");
     const std::size_t outerShadows = shadows_.size();
     for (const auto& map : maps) {
-        addRoutes(map->tryBlock.nested);
-        for (const VExHandlerMapBlockCatch& block : map->catchBlocks) {
-            addCatchRoute(*map, block);
-            addRoutes(block.nested);
-        }
-        if (map->finallyBlock) {
-            addFinallyRoutes(*map);
-            addRoutes(map->finallyBlock->nested);
-        }
+        addMapRoutes(*map);
         shadows_.push_back({map->tryBlock.startIndex, map->tryBlock.endIndex});
     }
     shadows_.resize(outerShadows);
+}
+
+/// A refusal names the offset of the block at fault, which is where the block begins unless its end is at fault.
+void Translator::addMapRoutes(const VExHandlerMap& map)
+{
+    if (platform::nativeStackIsLow())
+        refuse(u"THE TRY STATEMENTS ARE NESTED TOO DEEPLY", map.tryBlock.startIndex);
+    addRoutes(map.tryBlock.nested);
+    for (const VExHandlerMapBlockCatch& block : map.catchBlocks) {
+        refusingAt(block.startIndex, [&] { addCatchRoute(map, block); });
+        addRoutes(block.nested);
+    }
+    if (map.finallyBlock) {
+        refusingAt(map.finallyBlock->startIndex, [&] { addFinallyRoutes(map); });
+        addRoutes(map.finallyBlock->nested);
+    }
 }
 
 void Translator::addCatchRoute(const VExHandlerMap& map, const VExHandlerMapBlockCatch& block)
@@ -219,7 +255,7 @@ void Translator::addCatchRoute(const VExHandlerMap& map, const VExHandlerMapBloc
     const ValueType caught = ValueType::object(block.argClassId);
     if (!classOperand(block.argClassId).asClass() || !variable.isReference ||
         (variable.declared && !caught.isInstanceOf(variable.type.descriptor())))
-        refuse(u"THE CATCH VARIABLE CANNOT HOLD THE EXCEPTION", block.startIndex);
+        refuse(u"THE CATCH VARIABLE CANNOT HOLD THE EXCEPTION");
     addRoute(map.tryBlock, block.argClassId, variable.place, block.startIndex);
     if (!variable.declared) {
         guardedRanges_.back().caughtLocal = &variable;
@@ -230,39 +266,56 @@ void Translator::addCatchRoute(const VExHandlerMap& map, const VExHandlerMapBloc
 void Translator::addFinallyRoutes(const VExHandlerMap& map)
 {
     const Register waiting = locals_.addHiddenReference();
-    const Label end = listing_.labelAt(map.finallyBlock->endIndex);
-    if (listing_[end].opcode != OP_END_FINALLY || !waitingByEnd_.emplace(end, waiting).second)
-        refuse(u"THE FINALLY BLOCK HAS NO END OF ITS OWN", map.finallyBlock->endIndex);
-    waitingByStart_.emplace(listing_.labelAt(map.tryBlock.startIndex), waiting);
-    finallyBlocks_.push_back({map.finallyBlock->startIndex, map.finallyBlock->endIndex, waiting});
+    const u32 endOffset = map.finallyBlock->endIndex;
+    const Label end = refusingAt(endOffset, [&] { return listing_.labelAt(endOffset); });
+    if (listing_[end].opcode != OP_END_FINALLY || !finallyBlocksByEnd_.emplace(end, finallyBlocks_.size()).second)
+        refuse(u"THE FINALLY BLOCK HAS NO END OF ITS OWN", endOffset);
+    finallyBlocks_.push_back({map.finallyBlock->startIndex, endOffset, waiting});
 
     addRoute(map.tryBlock, coreClasses::voidId, waiting, map.finallyBlock->startIndex);
     for (const VExHandlerMapBlockCatch& block : map.catchBlocks)
         addRoute(block, coreClasses::voidId, waiting, map.finallyBlock->startIndex);
+    waitingByStart_.emplace(listing_.labelAt(map.tryBlock.startIndex), waiting);
 }
 
-/// A `return`, `break` or `continue` doesn't cancel the exception for which a finally block runs: the exception goes on
-/// from where the block is left, as it would from its end. A return has no target.
-void Translator::leaveFinallyBlocks(std::optional<u32> targetOffset)
+/// The finally blocks that hold the current instruction but not the target, innermost first. A return has no target.
+std::vector<const Translator::FinallyBlock*> Translator::finallyBlocksLeft(std::optional<u32> targetOffset) const
 {
     const u32 offset = current().offset;
+    std::vector<const FinallyBlock*> left;
     for (auto block = finallyBlocks_.rbegin(); block != finallyBlocks_.rend(); ++block) {
         const auto holds = [&block](u32 place) { return block->firstOffset <= place && place <= block->lastOffset; };
-        if (!holds(offset) || (targetOffset && holds(*targetOffset)))
-            continue;
-        // The exception goes on as it would from the end of the block, past the handlers of what lies inside it.
-        stack_->bytecodeOffset = block->lastOffset;
-        stack_->emit({handlers::endFinally, 0, block->waiting});
+        if (holds(offset) && !(targetOffset && holds(*targetOffset)))
+            left.push_back(&*block);
     }
+    return left;
+}
+
+/// No way out of a finally block cancels the exception for which it runs: a jump, a switch and a return pass it on as
+/// the block's end does.
+void Translator::leaveFinallyBlocks(std::optional<u32> targetOffset)
+{
+    for (const FinallyBlock* block : finallyBlocksLeft(targetOffset))
+        passOnWaiting(*block);
+}
+
+/// However a finally block is left, the exception that waits for it goes on as if from its OP_END_FINALLY, past the
+/// handlers of what lies inside the block. That offset alone chooses the handler that takes it, so the handlers that
+/// guard it are entered with the locals of every place from which the block passes the exception on.
+void Translator::passOnWaiting(const FinallyBlock& block)
+{
+    const u32 offset = std::exchange(stack_->bytecodeOffset, block.lastOffset);
+    stack_->emit({handlers::endFinally, 0, block.waiting});
+    noteRaisingAt(block.lastOffset);
     stack_->bytecodeOffset = offset;
 }
 
 void Translator::addRoute(const VExHandlerMapBlockBase& from, u32 classId, Register destination, u32 targetOffset)
 {
-    listing_.labelAt(from.startIndex);
+    refusingAt(from.startIndex, [&] { return listing_.labelAt(from.startIndex); });
     if (from.endIndex >= method_.code().size())
         refuse(u"THE BLOCK ENDS OUTSIDE THE CODE", from.startIndex);
-    const Label target = listing_.markTarget(targetOffset);
+    const Label target = refusingAt(targetOffset, [&] { return listing_.markTarget(targetOffset); });
     guardedRanges_.push_back({from.startIndex, from.endIndex, target, nullptr, {}, std::nullopt});
     for (const auto& [first, last] : unshadowed({from.startIndex, from.endIndex}, shadows_))
         routine_.exceptionRoutes.push_back({first, last, classId, destination, target});

@@ -106,6 +106,7 @@ void Translator::storeLocal(u32 width)
         require(0, *local.declared, Fit::Kept);
     else
         local.isReference ? requireReference(0) : requireAnyNumber(0);
+    noteCopied(0);
     const ValueType stored = stack_->at(0).type;
     const bool areOthersUsed = !listing_.ignoresOperandsAt(position_ + 1);
     if (local.isReference) {
@@ -186,6 +187,7 @@ void Translator::emitStore(const VAttribute& attribute)
     requireWritable(attribute);
     requireInstance(0, attribute.owner().classId());
     require(1, type, Fit::Kept);
+    noteCopied(1);
     const Handler handler = handlerFor<handlers::StoreAttribute, Reference>(attribute);
     stack_->emit({handler, stack_->registerOf(1), stack_->registerOf(0), attribute.offset()});
     stack_->popOperands(1);
@@ -203,6 +205,7 @@ void Translator::storeStatic(u32 width)
     const VAttribute& attribute = withWidth(attributeOperand(true), width);
     requireWritable(attribute);
     require(0, attribute.type(), Fit::Kept);
+    noteCopied(0);
     stack_->emit(
         {handlers::ofWidth<handlers::StoreStatic>(width), stack_->registerOf(0), 0, bitsOf(attribute.staticAddress())});
 }

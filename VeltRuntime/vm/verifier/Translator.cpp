@@ -103,10 +103,10 @@ void Translator::translateCurrent()
     }
     if (!isReachable_)
         return;
-    noteGuardedLocals();
+    noteRaisingAt(current().offset);
 
     stack_->bytecodeOffset = current().offset;
-    // A finally block that was left by a jump or a throw has dropped its exception.
+    // A finally block that an exception has left has dropped the one that waited for it.
     for (auto [waiting, end] = waitingByStart_.equal_range(position_); waiting != end; ++waiting)
         stack_->emit({handlers::moveConstant, waiting->second});
     if (position_ == listing_.end())

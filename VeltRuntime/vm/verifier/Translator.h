@@ -76,7 +76,7 @@ public:
     // TranslateArithmetic.cpp
     void binary(const BinaryOperation& operation);
     void sizedBinary(const SizedOperation& operation);
-    void unary(const UnaryOperation& operation);
+    void inPlace(const InPlaceOperation& operation);
     void complement();
     void logicalNot();
     void testNull(bool expected);
@@ -119,8 +119,8 @@ private:
         bool haveOperandsDisagreed = false;
         bool operator==(const Entry&) const = default;
     };
-    /// The instructions from which an exception leads to a block, which is entered with the types of the locals at
-    /// each of them.
+    /// The offsets from which an exception leads to a block, which is entered with the types of the locals at each
+    /// place that raises one as if from there.
     struct GuardedRange {
         u32 firstOffset;
         u32 lastOffset;
@@ -143,17 +143,22 @@ private:
     const VType& keep(TypePtr type) { return *madeTypes_.emplace_back(std::move(type)); }
 
     // TranslateControl.cpp
+    struct FinallyBlock;
     void addRoutes(const VExHandlerMaps& maps);
+    void addMapRoutes(const VExHandlerMap& map);
     void addCatchRoute(const VExHandlerMap& map, const VExHandlerMapBlockCatch& block);
     void addFinallyRoutes(const VExHandlerMap& map);
     void addRoute(const VExHandlerMapBlockBase& from, u32 classId, Register destination, u32 targetOffset);
+    std::vector<const FinallyBlock*> finallyBlocksLeft(std::optional<u32> targetOffset) const;
     void leaveFinallyBlocks(std::optional<u32> targetOffset);
+    void passOnWaiting(const FinallyBlock& block);
     bool mergeInto(Label target);
     bool mergeEntry(Label target, Entry entry);
     void flowTo(Label target);
-    void noteGuardedLocals();
+    void noteRaisingAt(u32 offset);
     void endBlock(const Instruction& last);
     void emitSwitch(Handler handler, std::unique_ptr<SwitchTable> table);
+    void emitDetour(Label target);
 
     // Requirements.cpp: each makes the operand at a depth fit, or refuses it.
     /// A value that an instruction consumes is narrowed to the type; one that it leaves on the stack is not.
@@ -170,6 +175,8 @@ private:
     enum class InstanceFit : u8 { Proved, Checked };
     InstanceFit fitAsInstance(const ValueType& actual, const VInterface& wanted) const;
     void requireArguments(const VMethodAbstract& callee);
+    /// For an operand that an instruction copies to another place and leaves on the stack.
+    void noteCopied(std::size_t depth);
     bool mayAccess(const VClassMember& member) const;
     void requireAccess(const VClassMember& member) const;
     VOperand self() const;
@@ -185,6 +192,7 @@ private:
 
     // TranslateArithmetic.cpp
     void emitBinary(const BinaryOperation& operation);
+    void emitConversion(const UnaryOperation& conversion);
     u32 sizeOperand() const;
 
     // TranslateArrays.cpp
@@ -227,10 +235,8 @@ private:
     std::unordered_map<Label, Entry> entries_;
     std::vector<GuardedRange> guardedRanges_;
     LocalTypes initialLocals_;
-    /// The register in which an exception waits for a finally block, by the start of the try block and by the end of
-    /// the finally block.
+    /// The register in which an exception waits for a finally block, by the start of the try block.
     std::unordered_multimap<Label, Register> waitingByStart_;
-    std::unordered_map<Label, Register> waitingByEnd_;
     /// The bytecode of each finally block, with the register of its exception. One that lies in another comes later.
     struct FinallyBlock {
         u32 firstOffset;
@@ -238,6 +244,8 @@ private:
         Register waiting;
     };
     std::vector<FinallyBlock> finallyBlocks_;
+    /// Each finally block's place in that list, by its OP_END_FINALLY.
+    std::unordered_map<Label, std::size_t> finallyBlocksByEnd_;
     /// The try blocks of the maps listed before the one whose routes are being added, beside it or beside a map
     /// around it.
     std::vector<OffsetRange> shadows_;

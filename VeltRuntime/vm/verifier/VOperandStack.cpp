@@ -54,6 +54,7 @@ void VOperandStack::noteDepth()
 void VOperandStack::duplicate()
 {
     code_.closeLast();
+    setType(0, reachable(at(0).type));
     push(VOperand(at(0)));
 }
 

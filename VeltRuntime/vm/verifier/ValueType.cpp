@@ -82,6 +82,19 @@ u32 ValueType::classAlike() const
     return byWidth[static_cast<std::size_t>(std::countr_zero(width))];
 }
 
+ValueType reachable(ValueType type)
+{
+    type.isUntouched = false;
+    return type;
+}
+
+ValueType zeroLike(const ValueType& element)
+{
+    if (element.isReference())
+        return {};
+    return element.kind == Kind::Method ? ValueType{Kind::Zero, sizeof(u32)} : element;
+}
+
 ValueType joined(const ValueType& earlier, const ValueType& later)
 {
     if (earlier == later)

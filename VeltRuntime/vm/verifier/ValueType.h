@@ -43,7 +43,15 @@ struct ValueType {
     const VType* expected = nullptr;
     /// Whether the class was only expected of the elements of an array, which may be of another type.
     bool isExpected = false;
+    /// Whether it is an array that was just made and that nothing but this operand can reach, so that each of its
+    /// elements is still the zero of its type. A copy of the operand anywhere else ends that.
+    bool isUntouched = false;
 };
+
+/// The operand once it has been copied somewhere else.
+ValueType reachable(ValueType type);
+/// What an element of an array of this element type is where the array holds nothing but zeros.
+ValueType zeroLike(const ValueType& element);
 
 /// The type of a place that may hold either. That of a reference and a number is `Mixed`.
 ValueType joined(const ValueType& earlier, const ValueType& later);

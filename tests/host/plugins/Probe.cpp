@@ -33,6 +33,12 @@ VAttribute* labelAttribute = nullptr;
 VAttribute* answerAttribute = nullptr;
 VAttribute* greetingAttribute = nullptr;
 
+// As velt/Native.h shows it.
+std::u16string_view textOf(VObject& string)
+{
+    return libManager->stringChars(reinterpret_cast<VString*>(&string));
+}
+
 VObject* newString(const char16_t* text)
 {
     return reinterpret_cast<VObject*>(libManager->newString(text));
@@ -160,6 +166,10 @@ void declareProbe()
                                     nativeStaticMethod([] { throw std::logic_error("exploded"); }), 0);
     libManager->addStaticMethod(probeClass, everyone, libManager->newType(libManager->classId_int()), u"windowsAllowed",
                                 nativeStaticMethod([] { return windowsAllowed(); }), 0);
+    libManager->addStaticMethod(
+        probeClass, everyone, libManager->newType(libManager->classId_bool()), u"same",
+        nativeStaticMethod([](VObject& left, VObject& right) { return textOf(left) == textOf(right); }), 2, u"left",
+        stringType(), u"right", stringType());
     libManager->addStaticVoidMethod(probeClass, everyone, u"pin",
                                     nativeStaticMethod([](VObject& object) { libManager->pinObject(&object); }), 1,
                                     u"object", libManager->newType(libManager->classId_Object()));
