@@ -1,6 +1,6 @@
 // Writes the first inputs of each target into a folder of its name: make_seeds DIRECTORY GENERATED [FILE...]
-// They are that many generated programs, which are the same each time, the programs of the .velt files, and the
-// bundles of class documents of the .bundle files.
+// They are that many generated programs, which are the same each time, the programs of the .velt files, the bundles
+// of class documents of the .bundle files, and the choices of the program generator in the .choices files.
 #include "Choices.h"
 #include "Sandbox.h"
 #include "language/Programs.h"
@@ -50,6 +50,8 @@ void addFile(const fs::path& seeds, const fs::path& file)
 {
     if (file.extension() == ".bundle")
         return write(seeds / "documents", file.stem(), test::contentOf(file));
+    if (file.extension() == ".choices")
+        return write(seeds / "programs", file.stem(), test::contentOf(file));
     const std::string prefix = file.parent_path().filename().string() + '-' + file.stem().string() + '-';
     for (const test::Program& program : test::readPrograms(file))
         addProgram(seeds, prefix + std::to_string(program.firstLine), withoutComments(program.source));

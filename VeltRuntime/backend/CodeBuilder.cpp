@@ -111,6 +111,13 @@ void CodeBuilder::emitDetourStart(const Detour& detour)
     emitRoute(detour, noRoute);
 }
 
+// The operand stack is empty at the end of a block.
+void CodeBuilder::emitGuardedBlockEnd(const Detour& detour)
+{
+    emit(OP_PUSH_U8, noRoute);
+    emitStore(*detour.route);
+}
+
 void CodeBuilder::emitDetourEnd(const Detour& detour)
 {
     for (const Exit exit : allExits) {

@@ -55,6 +55,10 @@ public:
     void emitExit(Exit exit);
     /// Before the try block: forgets the route of an earlier pass, which may never have reached its end.
     void emitDetourStart(const Detour& detour);
+    /// Where the try block or a catch block runs to its end, which reaches the finally block by no jump. A jump out
+    /// of a finally block nested in them may have noted its route and then given way to the exception for which that
+    /// block ran, and a catch block inside the statement may have taken that exception.
+    void emitGuardedBlockEnd(const Detour& detour);
     /// After the finally block: carries on with the jump that led there, if one did.
     void emitDetourEnd(const Detour& detour);
 

@@ -71,6 +71,8 @@ bool VExceptionHandler::emitGuardedBlocks(VExHandlerMap& map, CodeBuilder& code)
     if (!emitBlock(0, map.tryBlock, code))
         return false;
     map.tryBlock.endIndex = lastOffsetOf(code);
+    if (detour_)
+        code.emitGuardedBlockEnd(*detour_);
     std::vector<u32> leaves{code.emitJump(OP_LEAVE)};
 
     for (const VLocalVariable* variable : caughtVariables_) {
@@ -79,6 +81,8 @@ bool VExceptionHandler::emitGuardedBlocks(VExHandlerMap& map, CodeBuilder& code)
         block.argFrameIndex = variable->frameIndex;
         if (!emitBlock(map.catchBlocks.size(), block, code))
             return false;
+        if (detour_)
+            code.emitGuardedBlockEnd(*detour_);
         if (variable != caughtVariables_.back())
             leaves.push_back(code.emitJump(OP_LEAVE));
         block.endIndex = lastOffsetOf(code);

@@ -271,9 +271,17 @@ TEST_F(EmittedCode, TryStatementsAreMappedAndJumpsPassThroughFinally)
          "[try a-b, Exception 0 c-g [try c-d, finally e-f]]"},
         {"int f() { try { return 7; } finally { 1; } }",
          "PUSH_U8 0, STORE_LOCAL_8 0; a: PUSH_U32 7, STORE_LOCAL_32 1, PUSH_U8 3, STORE_LOCAL_8 0; LEAVE c; "
-         "b: LEAVE c, c: PUSH_U32 1; END_FINALLY, "
+         "b: PUSH_U8 0, STORE_LOCAL_8 0, LEAVE c, c: PUSH_U32 1; END_FINALLY, "
          "d: LOAD_LOCAL_8 0, PUSH_U8 3, EQ_BYTE, JUMP_IF_FALSE e, LOAD_LOCAL_32 1, RETURN_32, e:; "
          "[try a-b, finally c-d]"},
+        // The blocks that run to their end note that no jump leads to the finally block.
+        {"int f(bool b) { try { if (b) return 1; } catch (Exception e) { 2; } finally { 3; } return 0; }",
+         "PUSH_U8 0, STORE_LOCAL_8 9; a: LOAD_LOCAL_8 8, JUMP_IF_FALSE b, PUSH_U32 1, STORE_LOCAL_32 10, PUSH_U8 3, "
+         "STORE_LOCAL_8 9; LEAVE e; b:; c: PUSH_U8 0, STORE_LOCAL_8 9, LEAVE e, d: PUSH_U32 2; PUSH_U8 0, "
+         "STORE_LOCAL_8 9, "
+         "e: PUSH_U32 3; END_FINALLY, f: LOAD_LOCAL_8 9, PUSH_U8 3, EQ_BYTE, JUMP_IF_FALSE g, LOAD_LOCAL_32 10, "
+         "RETURN_32, "
+         "g:; PUSH_U32 0, RETURN_32; [try a-c, Exception 0 d-e, finally e-f]"},
     });
 }
 
