@@ -73,6 +73,18 @@ protected:
 
     std::vector<Handler> handlers;
 
+    /// The fast form ends as the plain one does: with `failure` in what it prints, or, where none is named, silently.
+    static void expectEndsAlike(const Result& fast, const Result& plain, const std::string& failure)
+    {
+        EXPECT_EQ(fast.output, plain.output);
+        EXPECT_EQ(fast.status, plain.status);
+        EXPECT_EQ(fast.value, plain.value);
+        if (!failure.empty())
+            EXPECT_THAT(fast.output, HasSubstr(failure));
+        else
+            EXPECT_EQ(fast.output, "");
+    }
+
 private:
     static void forgetTranslations()
     {
@@ -138,13 +150,7 @@ TEST_P(TrivialCalls, CheckAllThatTheCallChecks)
     const Result fast = runOnSelf(withCallee(call.code, call.callee));
     const Result plain = runOnSelf(withCallee(call.code, std::string(call.callee) + "Plainly"));
     SCOPED_TRACE(withCallee(call.code, call.callee));
-    EXPECT_EQ(fast.output, plain.output);
-    EXPECT_EQ(fast.status, plain.status);
-    EXPECT_EQ(fast.value, plain.value);
-    if (*call.failure)
-        EXPECT_THAT(fast.output, HasSubstr(call.failure));
-    else
-        EXPECT_EQ(fast.output, "");
+    expectEndsAlike(fast, plain, call.failure);
     EXPECT_EQ(fast.value, call.value);
 }
 
@@ -228,10 +234,7 @@ TEST_P(FusedPairs, FailAsTheirStepsDo)
     const std::vector<Handler> fusedHandlers = handlers;
     const Result plain = runAsRun(hostile.code, false);
     SCOPED_TRACE(hostile.code);
-    EXPECT_EQ(fused.output, plain.output);
-    EXPECT_EQ(fused.status, plain.status);
-    EXPECT_EQ(fused.value, plain.value);
-    EXPECT_THAT(fused.output, HasSubstr(hostile.failure));
+    expectEndsAlike(fused, plain, hostile.failure);
     // Else the case would show nothing.
     EXPECT_NE(fusedHandlers, handlers) << "nothing was fused";
 }
@@ -269,13 +272,8 @@ TEST_P(SecondSteps, RaiseAtTheSecondInstruction)
     const std::vector<Handler> fusedHandlers = handlers;
     const Result plain = runAsRun(raisedBySecondStep, false, catchAll);
     EXPECT_NE(fusedHandlers, handlers) << "nothing was fused";
-    EXPECT_EQ(fused.output, plain.output);
-    EXPECT_EQ(fused.value, plain.value);
+    expectEndsAlike(fused, plain, GetParam().value == 0 ? "Unhandled exception" : "");
     EXPECT_EQ(fused.value, GetParam().value);
-    if (GetParam().value == 0)
-        EXPECT_THAT(fused.output, HasSubstr("Unhandled exception"));
-    else
-        EXPECT_EQ(fused.output, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(FastForms, SecondSteps, testing::ValuesIn(tryBlocks));
@@ -313,13 +311,7 @@ TEST_P(NativesInPlace, FailAsTheGeneralWayDoes)
     const Result inPlace = runAsRun(nativeCall(hostile.code, true), true);
     const Result general = runAsRun(nativeCall(hostile.code, false), true);
     SCOPED_TRACE(nativeCall(hostile.code, true));
-    EXPECT_EQ(inPlace.output, general.output);
-    EXPECT_EQ(inPlace.status, general.status);
-    EXPECT_EQ(inPlace.value, general.value);
-    if (*hostile.failure)
-        EXPECT_THAT(inPlace.output, HasSubstr(hostile.failure));
-    else
-        EXPECT_EQ(inPlace.output, "");
+    expectEndsAlike(inPlace, general, hostile.failure);
 }
 
 INSTANTIATE_TEST_SUITE_P(FastForms, NativesInPlace, testing::ValuesIn(nativeCalls));
