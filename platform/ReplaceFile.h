@@ -1,6 +1,7 @@
 // Writes a set of files so that either all of them are replaced, each whole, or all are as they were before.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string_view>
@@ -15,11 +16,25 @@ struct FileFailure {
     std::error_code reason;
 };
 
+/// Copies a file to a new name, with its permissions. A copy that fails is removed, and the reason is the system's.
+std::error_code copyFile(const std::filesystem::path& from, const std::filesystem::path& to);
+
 /// Replaces a set of files at the cost of one flush to the disk for them all. Each file is written beside its place
 /// first, and renamed to it only once every draft has reached the disk: a rename over a file whose replacement is still
 /// in memory would make the file system wait for that writeback, once for each file.
+///
+/// A signal that `isEndingSignalPending` sees, held back meanwhile, fails the replacement with EINTR at its next step,
+/// and after the renames too, which are then undone; so only a signal that can't be held back can leave a mix. The
+/// drafts of a process that was ended so are removed by the next replacement in their folder.
 class FileReplacement {
 public:
+    /// The steps at which a test may interrupt a replacement: before the draft of the file of that index is written,
+    /// before the flush, before the file of that index is kept aside or renamed, and once all are renamed, before and
+    /// after the last look for a signal.
+    enum class Moment { Drafting, Flushing, KeepingEarlier, Renaming, Renamed, Committing };
+    /// Null but in tests.
+    static inline void (*reach)(Moment moment, std::size_t index) = nullptr;
+
     FileReplacement() = default;
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
@@ -45,11 +60,15 @@ private:
     };
 
     bool fail(const std::filesystem::path& path, int error);
+    /// Calls the test's hook, and then fails when a signal waits to end the process.
+    bool isInterruptedAt(Moment moment, std::size_t index, const std::filesystem::path& path);
     bool flush();
     bool keepEarlier(Draft& draft);
     void putBack(std::size_t placed);
 
     std::vector<Draft> drafts_;
+    /// The folders from which the drafts of ended processes have been removed.
+    std::vector<std::filesystem::path> swept_;
     FileFailure failure_;
 };
 

@@ -75,18 +75,16 @@ std::optional<u64> takeNumber(std::u16string_view& text, u32 digitCount)
 std::optional<u64> fromDocumentOperand(VOperandKind kind, u64 value, const IndexMaps& indexes,
                                        const VMethodBytecode& method)
 {
-    // A member index that names nothing becomes 0, which the verifier refuses where it is used, as it refuses a bad
-    // v-table slot.
     const auto index = static_cast<u32>(value);
     switch (kind) {
-    case OPERAND_ATTRIBUTE: {
-        const VAttribute* attribute = indexes.attributes.find(index);
-        return attribute ? attribute->index() : 0;
-    }
-    case OPERAND_METHOD: {
-        const VMethodAbstract* named = indexes.methods.find(index);
-        return named ? named->index() : 0;
-    }
+    case OPERAND_ATTRIBUTE:
+        if (const VAttribute* attribute = indexes.attributes.find(index))
+            return attribute->index();
+        return runtimeError(u"NULL ATTRIBUTE POINTER ENCOUNTERED");
+    case OPERAND_METHOD:
+        if (const VMethodAbstract* named = indexes.methods.find(index))
+            return named->index();
+        return runtimeError(u"NULL METHOD POINTER ENCOUNTERED");
     case OPERAND_CLASS_ID:
         if (const VBaseClass* descriptor = indexes.classes.find(index))
             return descriptor->classId();

@@ -4,6 +4,7 @@
 #include "classdoc/VSerializer.h"
 #include "model/Utilities.h"
 #include "model/VClassRegistry.h"
+#include "platform/HeldSignals.h"
 #include "platform/Paths.h"
 #include "platform/ReplaceFile.h"
 #include "velt/Text.h"
@@ -41,6 +42,8 @@ std::string toFileBytes(std::u16string_view text)
 /// Names the file and gives the system's reason, in upper case as every message is.
 Failure reportFileFailure(const platform::FileFailure& failure)
 {
+    if (failure.reason == std::errc::interrupted)
+        return runtimeError(u"THE WRITE OF THE CLASS FILES WAS INTERRUPTED");
     std::u16string reason = fromUtf8(failure.reason.message());
     toUpperInPlace(reason);
     return runtimeError(
@@ -91,7 +94,9 @@ VClass* loadXmlApplication(const XMLSourceChars& text, std::u16string_view direc
 bool writeClassFiles(std::u16string_view directory)
 {
     // Primitives all belong to the core library, so the rest are classes and interfaces. None is put in place
-    // unless all could be written.
+    // unless all could be written. A signal that would end the process meanwhile waits until the files are as they were
+    // or all in place; declared first, `held` lets it through only once `files` has removed what is left.
+    const platform::HeldSignals held;
     platform::FileReplacement files;
     for (const auto& descriptor : VClassRegistry::classTable())
         if (!descriptor->isLibrary() && !addClassFile(files, *descriptor->asInterface(), directory))

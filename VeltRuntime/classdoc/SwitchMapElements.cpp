@@ -17,19 +17,15 @@ template <>
 struct Spelling<u64> {
     static constexpr std::u16string_view element = u"switchMapIntegral";
     static std::u16string write(u64 key) { return hexText(key); }
-    /// Hexadecimal digits alone, as every other number of a document, and no more than 64 bits of them.
-    static std::optional<u64> read(std::u16string_view text)
-    {
-        const ParsedNumber<u64> key = parseInteger<u64>(text, 16);
-        return isHexString(text) && !key.isOutOfRange ? std::optional(key.value) : std::nullopt;
-    }
+    /// As the jumps beside it: as far as the text is a number, and the largest key for one beyond 64 bits.
+    static u64 read(std::u16string_view text) { return parseInteger<u64>(text, 16).value; }
 };
 
 template <>
 struct Spelling<std::u16string> {
     static constexpr std::u16string_view element = u"switchMapString";
     static std::u16string write(const std::u16string& key) { return key; }
-    static std::optional<std::u16string> read(const std::u16string& text) { return text; }
+    static std::u16string read(const std::u16string& text) { return text; }
 };
 
 /// The cases are sorted, so that the same program always gives the same document.
@@ -73,10 +69,7 @@ bool readCase(const XMLNode& node, VSwitchMap<Key>& map)
     const std::optional<u32> jump = getOffsetAttribute(*label, u"jmp");
     if (!jump)
         return runtimeError(u"MISSING 'JMP' ATTRIBUTE FOR 'CASE' ELEMENT");
-    const std::optional<Key> value = Spelling<Key>::read(*key);
-    if (!value)
-        return runtimeError(u"INVALID HEXADECIMAL STRING FOR 'KEY' ATTRIBUTE OF 'CASE' ELEMENT");
-    map.cases[*value] = *jump;
+    map.cases[Spelling<Key>::read(*key)] = *jump;
     return true;
 }
 

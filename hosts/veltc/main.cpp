@@ -3,9 +3,12 @@
 #include "velt/Exports.h"
 #include "velt/Text.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -66,8 +69,37 @@ bool createDirectory(const char* directory)
     return !error || reportProblem("can't create", directory, error.message());
 }
 
+/// Ctrl-C, a hang-up or a plain kill fails a write of the documents, which then puts every earlier file back, or else
+/// sees its renames through. Held back from the start, in every thread that the runtime starts too, such a signal ends
+/// the program only once `compileFile` has returned, after what it printed.
+class EndingSignals {
+public:
+    EndingSignals()
+    {
+        sigset_t ending;
+        sigemptyset(&ending);
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+            sigaddset(&ending, signal);
+        pthread_sigmask(SIG_BLOCK, &ending, &earlier_);
+    }
+
+    ~EndingSignals()
+    {
+        std::cout.flush();
+        std::fflush(stdout);
+        pthread_sigmask(SIG_SETMASK, &earlier_, nullptr);
+    }
+
+    EndingSignals(const EndingSignals&) = delete;
+    EndingSignals& operator=(const EndingSignals&) = delete;
+
+private:
+    sigset_t earlier_;
+};
+
 bool compile(const Request& request)
 {
+    const EndingSignals held;
     if (!checkSource(request.source) || !createDirectory(request.directory) || !initCompiler())
         return false;
     const bool hasSucceeded = compileFile(fromUtf8(request.source).c_str(), fromUtf8(request.directory).c_str());

@@ -240,28 +240,26 @@ TEST_F(DamagedDocument, InAMethodsCode)
                    {{"<local frameIndex='1'><type classId='1'/></local>", "INVALID \"local\" ELEMENT"}});
 }
 
-struct UnnamedMember {
-    const char* code;
-    const char* reason;
-};
-
-class DamagedMemberIndex : public LoaderTest, public testing::WithParamInterface<UnnamedMember> {};
-
-/// Like a bad pool index, in one refusal that names the place.
-TEST_P(DamagedMemberIndex, IsRefusedWhereItIsUsed)
+/// Like a class or switch-map operand that names nothing, and with the same chain of messages: an attribute operand
+/// of OP_LOAD_STATIC_REF or OP_LOAD_ATTR, a method operand of OP_CALL_STATIC. The method itself has the index 0.
+TEST_F(DamagedDocument, WhereAnOperandNamesNoMember)
 {
-    ASSERT_TRUE(load(classNamed("Main", element("methods", "<method methodId='0' name='f' frameSize='8'>" +
-                                                               element("bytecode", GetParam().code) + "</method>"))))
-        << output;
-    output = outputOf([] { EXPECT_FALSE(prepareProgram(Extent::Whole)); });
-    EXPECT_EQ(output, runtimeErrors({GetParam().reason, "BYTECODE VERIFICATION FAILED IN CLASS 'Main', METHOD 'private "
-                                                        "instance void f( )', AT OFFSET 0"}));
+    const Damage damages[] = {
+        {"01000014", "NULL ATTRIBUTE POINTER ENCOUNTERED"},
+        {"18000114", "NULL ATTRIBUTE POINTER ENCOUNTERED"},
+        {"0e000114", "NULL METHOD POINTER ENCOUNTERED"},
+        {"0e00ff14", "NULL METHOD POINTER ENCOUNTERED"},
+    };
+    for (const auto& [code, message] : damages)
+        expectRefusal(classNamed("Main" + std::string(code),
+                                 element("methods", "<method methodId='0' name='f' frameSize='8'>" +
+                                                        element("bytecode", std::string(code)) + "</method>")),
+                      {message, "ERROR ENCOUNTERED WHILE DESERIALIZING BYTECODE OPERANDS",
+                       "ERROR ENCOUNTERED WHILE DESERIALIZING BYTECODE INSTRUCTION",
+                       "ERROR ENCOUNTERED WHILE PARSING BYTECODE STRING",
+                       "ERROR ENCOUNTERED WHILE PARSING THE DOCUMENT'S BYTECODE",
+                       "ERROR ENCOUNTERED WHILE PARSING BYTECODE", "UNABLE TO LOAD VELT XML APPLICATION"});
 }
-
-INSTANTIATE_TEST_SUITE_P(DamagedDocument, DamagedMemberIndex,
-                         testing::Values(UnnamedMember{"01000014", "THE OPERAND NAMES NO ATTRIBUTE"},
-                                         UnnamedMember{"18000114", "THE OPERAND NAMES NO ATTRIBUTE"},
-                                         UnnamedMember{"0e000114", "THE OPERAND NAMES NO METHOD"}));
 
 } // namespace
 } // namespace velt::test

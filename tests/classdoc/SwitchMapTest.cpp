@@ -1,4 +1,4 @@
-// The keys of an integral switch map, which are read as every other number of a document is.
+// The keys of an integral switch map, which are read as the other numbers of the map are.
 #include "classdoc/SwitchMapElements.h"
 #include "classdoc/XMLDocument.h"
 #include "classdoc/XMLSourceChars.h"
@@ -15,8 +15,7 @@ namespace {
 
 struct Key {
     std::string_view text;
-    /// None when the key is refused.
-    std::optional<u64> value;
+    u64 value;
 };
 
 /// Reads the one map of a method element whose only case has the key.
@@ -31,7 +30,9 @@ std::pair<bool, VSwitchMaps> readKey(std::string_view key)
     return {isRead, std::move(maps)};
 }
 
-TEST(SwitchMapKeys, AreHexadecimalDigitsOfAtMost64Bits)
+/// A key is never refused: leading white space and a "0x" go, the number ends at the first other character, and no
+/// digits give 0, as for the jumps of the same element.
+TEST(SwitchMapKeys, AreReadAsTheJumpsBesideThem)
 {
     constexpr u64 largest = std::numeric_limits<u64>::max();
     const Key keys[] = {
@@ -41,34 +42,31 @@ TEST(SwitchMapKeys, AreHexadecimalDigitsOfAtMost64Bits)
         {"ffffffffffffffff", largest},
         {"FfFfFfFfFfFfFfFf", largest},
         {"0000000000000000000001", 1},
-        {"1g", std::nullopt},
-        {"g1", std::nullopt},
-        {"10000000000000000", std::nullopt},
-        {"fffffffffffffffff", std::nullopt},
-        {"", std::nullopt},
-        {" 1", std::nullopt},
-        {"1 ", std::nullopt},
-        {"0x1", std::nullopt},
-        {"-1", std::nullopt},
-        {"+1", std::nullopt},
-        {"\xc3\xa9", std::nullopt},
+        {"0x1", 1},
+        {"0X1f", 0x1f},
+        {" 2", 2},
+        {"\t\n 0x0a", 10},
+        {"10zz", 0x10},
+        {"1 ", 1},
+        {"1g", 1},
+        {"g1", 0},
+        {"", 0},
+        {"0x", 0},
+        {"+1", 1},
+        {"-1", largest}, // Negated in 64 bits, as C's conversion does.
+        {"10000000000000000", largest},
+        {"fffffffffffffffff", largest},
+        {"\xc3\xa9", 0},
     };
     for (const auto& [key, value] : keys) {
         std::pair<bool, VSwitchMaps> read;
         const std::string output = outputOf([&, key = key] { read = readKey(key); });
-        ASSERT_EQ(read.first, value.has_value()) << key << output;
-        if (!value) {
-            EXPECT_EQ(output, runtimeErrors({"INVALID HEXADECIMAL STRING FOR 'KEY' ATTRIBUTE OF 'CASE' ELEMENT",
-                                             "ERROR ENCOUNTERED WHILE DESERIALIZING SWITCH MAP'S CASE ELEMENTS",
-                                             "ERROR ENCOUNTERED WHILE DESERIALIZING SWITCH MAP"}))
-                << key;
-            continue;
-        }
+        ASSERT_TRUE(read.first) << key << output;
         EXPECT_EQ(output, "") << key;
         ASSERT_EQ(read.second.size(), 1u) << key;
         const auto* map = dynamic_cast<const VSwitchMapIntegral*>(read.second.front().get());
         ASSERT_TRUE(map) << key;
-        EXPECT_THAT(map->cases, testing::ElementsAre(std::pair<const u64, u32>(*value, 4))) << key;
+        EXPECT_THAT(map->cases, testing::ElementsAre(std::pair<const u64, u32>(value, 4))) << key;
     }
 }
 

@@ -5,7 +5,15 @@
 
 #include <gmock/gmock.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
 #include <regex>
+#include <set>
+#include <thread>
 
 namespace velt::test {
 namespace {
@@ -120,6 +128,91 @@ TEST_F(Writing, ThatSucceedsReplacesEveryFileAndLeavesNothingElse)
     EXPECT_EQ(contentOf(earlier), "new first");
     EXPECT_EQ(contentOf(fresh), "new second");
     EXPECT_EQ(fileCount(), 2);
+}
+
+/// Sixty classes, each of whose documents holds the version.
+std::filesystem::path writeProgram(const TemporaryDirectory& folder, int version)
+{
+    std::string program;
+    for (int i = 0; i < 60; ++i)
+        program += "class C" + std::to_string(i) + " { public static String v() { return \"v" +
+                   std::to_string(version) + "\"; } }\n";
+    return folder.write("v" + std::to_string(version) + ".velt", program);
+}
+
+/// Starts `veltc`, with its output going to the file.
+pid_t startCompiler(const std::filesystem::path& source, const std::filesystem::path& folder,
+                    const std::filesystem::path& output)
+{
+    const std::string compiler = builtProgram("veltc");
+    const int outputFile = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(outputFile, STDOUT_FILENO);
+        execl(compiler.c_str(), compiler.c_str(), source.c_str(), "-o", folder.c_str(), nullptr);
+        _exit(127);
+    }
+    close(outputFile);
+    return child;
+}
+
+/// The one version of all documents, 0 when they differ or anything else is in the folder.
+int versionIn(const std::filesystem::path& folder)
+{
+    std::set<int> versions;
+    std::size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string document = contentOf(entry.path());
+        versions.insert(document.find("<string>v1</string>") != std::string::npos   ? 1
+                        : document.find("<string>v2</string>") != std::string::npos ? 2
+                                                                                    : 0);
+        ++count;
+    }
+    return count == 60 && versions.size() == 1 ? *versions.begin() : 0;
+}
+
+/// Signals sent to `veltc` at moments spread over its run, from its start to its end: whatever it was doing, every
+/// document is the earlier one or the new one, all together, and no temporary file remains. A write that the signal
+/// interrupted says so, and `veltc` ends as the signal asks.
+TEST_F(Writing, ThatASignalInterruptsLeavesTheEarlierDocumentsOrAllNew)
+{
+    const TemporaryDirectory sources;
+    const std::filesystem::path programs[] = {writeProgram(sources, 1), writeProgram(sources, 2)};
+    const std::filesystem::path output = sources / "output";
+    ASSERT_EQ(runProcess({builtProgram("veltc"), programs[0], "-o", directory_.path()}).status, 0);
+
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(runProcess({builtProgram("veltc"), programs[1], "-o", directory_.path()}).status, 0);
+    const auto runTime = std::chrono::steady_clock::now() - start;
+    int earlier = 2;
+    constexpr int rounds = 48;
+    for (int round = 0; round < rounds; ++round) {
+        const int version = round % 2 + 1;
+        const int signal = std::array{SIGINT, SIGTERM, SIGHUP}[round % 3];
+        SCOPED_TRACE(testing::Message() << "round " << round << ", signal " << signal);
+        const pid_t compiler = startCompiler(programs[version - 1], directory_.path(), output);
+        std::this_thread::sleep_for(runTime * round / rounds);
+        kill(compiler, signal);
+        int status = 0;
+        waitpid(compiler, &status, 0);
+        const int written = versionIn(directory_.path());
+        const bool isInterrupted =
+            contentOf(output).find(runtimeErrors({"THE WRITE OF THE CLASS FILES WAS INTERRUPTED"})) !=
+            std::string::npos;
+        if (WIFEXITED(status)) {
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+            EXPECT_EQ(written, version);
+        } else {
+            EXPECT_EQ(WTERMSIG(status), signal);
+            EXPECT_THAT(written, testing::AnyOf(earlier, version));
+        }
+        if (isInterrupted) {
+            EXPECT_TRUE(WIFSIGNALED(status));
+            EXPECT_EQ(written, earlier);
+        }
+        ASSERT_NE(written, 0) << contentOf(output);
+        earlier = written;
+    }
 }
 
 } // namespace
