@@ -135,6 +135,8 @@ void Runtime::releaseObjects()
 {
     if (scheduler_)
         scheduler_->stop();
+    // The collector's thread marks through the slots too, and must not be refused while it may still free objects.
+    stopCollectorThread();
     // The program has ended, but the destructors that the last collections run may still make and register objects.
     slotGate::admitOnlyThisThread();
     if (scheduler_) {
