@@ -35,7 +35,7 @@ VClass& VClassRegistry::createClass(VNamespace* ns, std::u16string_view name, bo
 VClass* VClassRegistry::createLibraryClass(VNamespace* ns, std::u16string_view name, u32 parentClassId,
                                            VObjectFactory factory)
 {
-    VClass* parent = at(parentClassId).asClass();
+    VClass* parent = parentClassId < tables_.classes.size() ? tables_.classes[parentClassId]->asClass() : nullptr;
     if (!parent)
         return nullptr;
     VClass& created = createClass(ns, name, true);

@@ -14,6 +14,8 @@ void createCollector();
 bool collectorExists();
 /// Starts the collector's thread, unless it runs. With VELT_GC_STRESS in the environment that thread never rests.
 void startCollector();
+/// Stops the thread, after one more collection. Nothing else collects afterwards but `shutdownCollector`.
+void stopCollectorThread();
 /// Stops the thread and destroys every object, after which there is no collector. No mutator may be left.
 void shutdownCollector();
 

@@ -1,4 +1,5 @@
 // The loader's rules, and programs that use a native library, shown with real plug-ins.
+#include "support/Process.h"
 #include "support/RuntimeTest.h"
 #include "velt/Exports.h"
 
@@ -109,6 +110,67 @@ TEST_F(NativeLibraries, ThatThrowFailTheStartAndLeaveNothingBehind)
     EXPECT_TRUE(runSource(program).hasSucceeded);
 }
 
+TEST_F(NativeLibraries, ThatHandOnNullsAndIdsBeyondTheTableGetAnswersAndTheStartGoesOn)
+{
+    install("Careless.so", "Careless");
+    const Outcome outcome = start();
+    EXPECT_TRUE(outcome.hasSucceeded) << outcome.output;
+    EXPECT_EQ(outcome.output, "missing missing missing missing missing missing given ");
+}
+
+/// Runs programs with `velt`, so that a crash while the runtime shuts down is the program's status and not the end of
+/// the test. The library prints what it saw when it is unloaded, last.
+class LingeringLibrary : public NativeLibraries {
+protected:
+    LingeringLibrary() { install("Lingerer.so", "Lingerer"); }
+
+    ProcessResult run(const std::string& main, std::vector<std::string> environment) const
+    {
+        const std::filesystem::path program = home.write("Program.velt", R"(
+            using Library.Lingering;
+            class A {
+                static Litter[] kept;
+                static Litter[] litters(int count, int depth) {
+                    Litter[] made = new Litter[count];
+                    for (int i = 0; i < count; i += 1) made[i] = new Litter(depth);
+                    return made;
+                }
+                public static void main(String[] args) {)" + main + "} }");
+        environment.push_back("VELT_HOME=" + home.path().string());
+        return runProcess({builtProgram("velt"), program.string()}, {.environment = environment});
+    }
+};
+
+TEST_F(LingeringLibrary, FindsTheInterfaceClosedOnceShutdownBeginsAndLosesNothingThatItRegistered)
+{
+    const std::string atUnloading = ", at unloading none none none 0, refused yes\n";
+    // What a litter leaves behind when it is destroyed is registered during the collections of shutdown, and is
+    // collected by the next but one: the first after it takes it in, the second finds it unreachable. Ten collections
+    // thus end a chain of four litters and the texts they leave, but not one of twelve.
+    const std::string leaksAllowed = "ASAN_OPTIONS=detect_leaks=0";
+    const struct {
+        const char* main;
+        std::string output;
+        std::string environment;
+    } cases[] = {
+        {"Litter.startMaking(); long sum = 0; for (int i = 0; i < 200000; i += 1) sum += i;", "litters 0 of 0", ""},
+        {"kept = litters(2000, 0);", "litters 2000 of 2000", ""},
+        {"kept = litters(2000, 2);", "litters 6000 of 6000", ""},
+        {"kept = litters(2000, 4);", runtimeErrors({"FAILED TO DELETE ALL OBJECTS"}) + "litters 10000 of 10000",
+         leaksAllowed},
+        {"kept = litters(2000, 12);", runtimeErrors({"FAILED TO DELETE ALL OBJECTS"}) + "litters 10000 of 12000",
+         leaksAllowed},
+        {"kept = litters(500, 1); Litter.startMaking(); kept = litters(500, 1);", "litters 2000 of 2000", ""},
+    };
+    for (const auto& [main, output, environment] : cases) {
+        SCOPED_TRACE(main);
+        const ProcessResult result =
+            run(main, environment.empty() ? std::vector<std::string>{} : std::vector{environment});
+        EXPECT_EQ(result.status, 0) << result.errorOutput;
+        EXPECT_EQ(result.output, output + atUnloading);
+    }
+}
+
 class ProbeLibrary : public NativeLibraries {
 protected:
     ProbeLibrary() { install("Probe.so", "Probe"); }
@@ -173,6 +235,7 @@ TEST_F(ProbeLibrary, FailuresAcrossTheBorderStopTheProgram)
     } cases[] = {
         {"Probe.explode();", "return text;", runtimeErrors({"exploded"})},
         {"Probe.callFromOwnThread(back);", "return text;", "NO INTERPRETER THREAD"},
+        {"Probe.callFromOwnThreadAndGoOn(back);", "return text;", "NO INTERPRETER THREAD"},
         {"Probe.call(back, null);", "return Probe.call(back, text);", "STACK OVERFLOW"},
         {"try { Probe.call(back, null); } catch (Exception e) { }", "throw new Exception(\"lost\"); return text;",
          runtimeErrors({"BYTECODE ERROR ENCOUNTERED", "ERROR CALLING LIBRARY METHOD", "ERROR ENCOUNTERED"})},

@@ -41,6 +41,12 @@ void startCollector()
     Collector::instance->startThread();
 }
 
+void stopCollectorThread()
+{
+    if (collectorExists())
+        Collector::instance->stopThread();
+}
+
 void shutdownCollector()
 {
     if (!collectorExists())

@@ -51,7 +51,10 @@ bool Collector::collect()
 {
     const std::lock_guard lock(collectionMutex);
     beginCollection();
-    return finishSweep() != 0 || !gcObjects_.empty();
+    const bool areCellsLeft = finishSweep() != 0;
+    // The destructors that this collection has run may have registered objects, which only the next one takes in.
+    const std::lock_guard registrations(mutex_);
+    return areCellsLeft || !gcObjects_.empty() || !newlyRegistered_.empty();
 }
 
 // A small heap fits in the program's caches. Sweeping it from here would move every cell to this core and back, which

@@ -6,6 +6,7 @@
 #include "vm/Program.h"
 #include "vm/host/AppletClasses.h"
 #include "vm/host/Guarded.h"
+#include "vm/host/SlotGate.h"
 
 #include <set>
 
@@ -23,6 +24,13 @@ void deleteStaticObjects()
     VClassRegistry::forEachStaticObject([&](VObject* object) { objects.insert(object); });
     for (VObject* object : objects)
         delete object;
+}
+
+/// It outlives every use, so that a library's thread that calls it late meets a closed gate, not a destroyed object.
+VLibManager& theManager()
+{
+    static VLibManager* const manager = new VLibManager;
+    return *manager;
 }
 
 bool requireAppletClasses()
@@ -64,7 +72,8 @@ std::unique_ptr<Runtime> Runtime::start(std::unique_ptr<VSchedulerBase> schedule
 
 bool Runtime::bootstrap()
 {
-    libManager = &manager_;
+    slotGate::open();
+    libManager = &theManager();
     currentScheduler = scheduler_.get();
     createGlobalNamespaces();
     VClassRegistry::createClass(veltLangNamespace(), u"void", true);
@@ -75,7 +84,7 @@ bool Runtime::bootstrap()
 
 bool Runtime::createLibManager()
 {
-    if (!libraries_.loadLibraries(manager_))
+    if (!libraries_.loadLibraries(theManager()))
         return runtimeError(u"ERROR ENCOUNTERED WHILE INITIALIZING EXTERNAL LIBRARY MODULES");
     if (!loadLibraryClassNames())
         return runtimeError(u"ERROR ENCOUNTERED WHILE LOADING LIBRARY CLASS NAMES");
@@ -111,6 +120,8 @@ bool Runtime::initAllStaticAttributes()
 Runtime::~Runtime()
 {
     guarded([this] { releaseObjects(); });
+    // What is freed from here on, a library's call would use.
+    slotGate::close();
     currentScheduler = nullptr;
     scheduler_.reset();
     releaseProgram();
@@ -122,8 +133,13 @@ Runtime::~Runtime()
 
 void Runtime::releaseObjects()
 {
-    if (scheduler_) {
+    if (scheduler_)
         scheduler_->stop();
+    // The collector's thread marks through the slots too, and must not be refused while it may still free objects.
+    stopCollectorThread();
+    // The program has ended, but the destructors that the last collections run may still make and register objects.
+    slotGate::admitOnlyThisThread();
+    if (scheduler_) {
         // A start-up that failed half way has not registered them.
         registerStaticObjects();
         shutdownCollector();

@@ -29,7 +29,6 @@ private:
     bool initAllStaticAttributes();
     void releaseObjects();
 
-    VLibManager manager_;
     NativeLibraries libraries_;
     std::unique_ptr<VSchedulerBase> scheduler_;
 };

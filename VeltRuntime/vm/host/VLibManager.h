@@ -1,8 +1,10 @@
 // The runtime's side of the native-library interface. A library's code runs outside the heap, so each operation that
-// touches a reference enters it for that moment.
+// touches a reference enters it for that moment. Every operation passes the gate of SlotGate.h, and answers a null
+// pointer, an id or index out of range and a refusal of the gate alike: as it answers for something missing.
 #pragma once
 
 #include "model/CoreClasses.h"
+#include "model/VAttribute.h"
 #include "velt/VLibInterface.h"
 
 namespace velt {
@@ -106,40 +108,48 @@ public:
     std::u16string* stackTraceText(std::u16string* out, const FrameList* frames) override;
     std::u16string* methodDeclaration(std::u16string* out, VMethodAbstract* method) override;
 
-    u32 classId_void() override { return coreClasses::voidId; }
-    u32 classId_Object() override { return coreClasses::Object; }
-    u32 classId_bool() override { return coreClasses::boolId; }
-    u32 classId_byte() override { return coreClasses::byteId; }
-    u32 classId_char() override { return coreClasses::charId; }
-    u32 classId_double() override { return coreClasses::doubleId; }
-    u32 classId_float() override { return coreClasses::floatId; }
-    u32 classId_int() override { return coreClasses::intId; }
-    u32 classId_long() override { return coreClasses::longId; }
-    u32 classId_method() override { return coreClasses::methodId; }
-    u32 classId_sbyte() override { return coreClasses::sbyteId; }
-    u32 classId_short() override { return coreClasses::shortId; }
-    u32 classId_type() override { return coreClasses::typeId; }
-    u32 classId_uint() override { return coreClasses::uintId; }
-    u32 classId_ulong() override { return coreClasses::ulongId; }
-    u32 classId_ushort() override { return coreClasses::ushortId; }
-    u32 classId_Boolean() override { return coreClasses::Boolean; }
-    u32 classId_Byte() override { return coreClasses::Byte; }
-    u32 classId_Char() override { return coreClasses::Char; }
-    u32 classId_Double() override { return coreClasses::Double; }
-    u32 classId_Float() override { return coreClasses::Float; }
-    u32 classId_Integer() override { return coreClasses::Integer; }
-    u32 classId_Long() override { return coreClasses::Long; }
-    u32 classId_Method() override { return coreClasses::Method; }
-    u32 classId_SByte() override { return coreClasses::SByte; }
-    u32 classId_Short() override { return coreClasses::Short; }
-    u32 classId_Type() override { return coreClasses::Type; }
-    u32 classId_UInteger() override { return coreClasses::UInteger; }
-    u32 classId_ULong() override { return coreClasses::ULong; }
-    u32 classId_UShort() override { return coreClasses::UShort; }
-    u32 classId_Array() override { return coreClasses::Array; }
-    u32 classId_String() override { return coreClasses::String; }
-    u32 classId_Thread() override { return coreClasses::Thread; }
-    u32 classId_UserPtr() override { return coreClasses::UserPtr; }
+    u32 classId_void() override { return coreClassId(coreClasses::voidId); }
+    u32 classId_Object() override { return coreClassId(coreClasses::Object); }
+    u32 classId_bool() override { return coreClassId(coreClasses::boolId); }
+    u32 classId_byte() override { return coreClassId(coreClasses::byteId); }
+    u32 classId_char() override { return coreClassId(coreClasses::charId); }
+    u32 classId_double() override { return coreClassId(coreClasses::doubleId); }
+    u32 classId_float() override { return coreClassId(coreClasses::floatId); }
+    u32 classId_int() override { return coreClassId(coreClasses::intId); }
+    u32 classId_long() override { return coreClassId(coreClasses::longId); }
+    u32 classId_method() override { return coreClassId(coreClasses::methodId); }
+    u32 classId_sbyte() override { return coreClassId(coreClasses::sbyteId); }
+    u32 classId_short() override { return coreClassId(coreClasses::shortId); }
+    u32 classId_type() override { return coreClassId(coreClasses::typeId); }
+    u32 classId_uint() override { return coreClassId(coreClasses::uintId); }
+    u32 classId_ulong() override { return coreClassId(coreClasses::ulongId); }
+    u32 classId_ushort() override { return coreClassId(coreClasses::ushortId); }
+    u32 classId_Boolean() override { return coreClassId(coreClasses::Boolean); }
+    u32 classId_Byte() override { return coreClassId(coreClasses::Byte); }
+    u32 classId_Char() override { return coreClassId(coreClasses::Char); }
+    u32 classId_Double() override { return coreClassId(coreClasses::Double); }
+    u32 classId_Float() override { return coreClassId(coreClasses::Float); }
+    u32 classId_Integer() override { return coreClassId(coreClasses::Integer); }
+    u32 classId_Long() override { return coreClassId(coreClasses::Long); }
+    u32 classId_Method() override { return coreClassId(coreClasses::Method); }
+    u32 classId_SByte() override { return coreClassId(coreClasses::SByte); }
+    u32 classId_Short() override { return coreClassId(coreClasses::Short); }
+    u32 classId_Type() override { return coreClassId(coreClasses::Type); }
+    u32 classId_UInteger() override { return coreClassId(coreClasses::UInteger); }
+    u32 classId_ULong() override { return coreClassId(coreClasses::ULong); }
+    u32 classId_UShort() override { return coreClassId(coreClasses::UShort); }
+    u32 classId_Array() override { return coreClassId(coreClasses::Array); }
+    u32 classId_String() override { return coreClassId(coreClasses::String); }
+    u32 classId_Thread() override { return coreClassId(coreClasses::Thread); }
+    u32 classId_UserPtr() override { return coreClassId(coreClasses::UserPtr); }
+
+private:
+    static VAttribute* addAttribute(VClass* cls, VAccess access, u32 typeClassId, const char16_t* name,
+                                    VeltAttributeType kind);
+    /// Null for an id beyond the class table.
+    static VBaseClass* descriptorAt(u32 classId);
+    /// 0, the id of no class that a library can use, once shutdown has begun.
+    static u32 coreClassId(u32 classId);
 };
 
 } // namespace velt

@@ -3,19 +3,28 @@
 
 #include "model/VClassRegistry.h"
 #include "model/VNamespace.h"
+#include "vm/host/SlotGate.h"
 
 #include <cstdarg>
 
 namespace velt {
 namespace {
 
-VParamList takeParameters(u32 count, std::va_list pairs)
+/// A pair with a null name or type makes the list unusable, but every type is taken over all the same.
+std::optional<VParamList> takeParameters(u32 count, std::va_list pairs)
 {
     VParamList parameters;
+    bool isComplete = true;
     for (u32 i = 0; i < count; ++i) {
         const char16_t* name = va_arg(pairs, const char16_t*);
-        parameters.add(name, TypePtr(va_arg(pairs, VType*)));
+        TypePtr type(va_arg(pairs, VType*));
+        if (name && type)
+            parameters.add(name, std::move(type));
+        else
+            isComplete = false;
     }
+    if (!isComplete)
+        return std::nullopt;
     parameters.assignFrameIndices();
     return parameters;
 }
@@ -24,119 +33,155 @@ VParamList takeParameters(u32 count, std::va_list pairs)
 #define VELT_TAKE_PARAMETERS(parameters, count)                                                                        \
     std::va_list pairs;                                                                                                \
     va_start(pairs, count);                                                                                            \
-    VParamList parameters = takeParameters(count, pairs);                                                              \
+    std::optional<VParamList> parameters = takeParameters(count, pairs);                                               \
     va_end(pairs)
-
-VAttribute* addAttribute(VClass& cls, VAccess access, u32 typeClassId, const char16_t* name, VeltAttributeType kind)
-{
-    return cls.addAttribute(std::make_unique<VAttribute>(cls, access, makeType(typeClassId), name, kind));
-}
 
 } // namespace
 
+VAttribute* VLibManager::addAttribute(VClass* cls, VAccess access, u32 typeClassId, const char16_t* name,
+                                      VeltAttributeType kind)
+{
+    const SlotCall call;
+    if (!call || !cls || !name || !descriptorAt(typeClassId))
+        return nullptr;
+    return cls->addAttribute(std::make_unique<VAttribute>(*cls, access, makeType(typeClassId), name, kind));
+}
+
 VNamespace* VLibManager::createChildNamespace(VNamespace* parent, const char16_t* name)
 {
-    return &parent->createChildNamespace(name);
+    const SlotCall call;
+    return call && parent && name ? &parent->createChildNamespace(name) : nullptr;
 }
 
 VNamespace* VLibManager::findGlobalNamespace(const char16_t* name)
 {
-    return velt::findGlobalNamespace(name);
+    const SlotCall call;
+    return call && name ? velt::findGlobalNamespace(name) : nullptr;
 }
 
 VNamespace* VLibManager::findChildNamespace(VNamespace* parent, const char16_t* name)
 {
-    return parent->findChildNamespace(name);
+    const SlotCall call;
+    return call && parent && name ? parent->findChildNamespace(name) : nullptr;
 }
 
 VClass* VLibManager::createClass(VNamespace* ns, const char16_t* name, u32 parentClassId, VObjectFactory factory)
 {
-    return VClassRegistry::createLibraryClass(ns, name, parentClassId, factory);
+    const SlotCall call;
+    return call && name ? VClassRegistry::createLibraryClass(ns, name, parentClassId, factory) : nullptr;
 }
 
 VInterface* VLibManager::createInterface(VNamespace* ns, const char16_t* name, bool isLibrary)
 {
-    return &VClassRegistry::createInterface(ns, name, isLibrary);
+    const SlotCall call;
+    return call && name ? &VClassRegistry::createInterface(ns, name, isLibrary) : nullptr;
 }
 
 VAttribute* VLibManager::addInstanceAttribute(VClass* cls, VAccess access, u32 typeClassId, const char16_t* name)
 {
-    return addAttribute(*cls, access, typeClassId, name, VeltAttributeType::Instance);
+    return addAttribute(cls, access, typeClassId, name, VeltAttributeType::Instance);
 }
 
 VAttribute* VLibManager::addInstanceConstant(VClass* cls, VAccess access, u32 typeClassId, const char16_t* name)
 {
+    const SlotCall call;
+    if (!call || !cls || !name || !descriptorAt(typeClassId))
+        return nullptr;
     return cls->addInstanceConstant(access, typeClassId, name);
 }
 
 VAttribute* VLibManager::addStaticAttribute(VClass* cls, VAccess access, u32 typeClassId, const char16_t* name)
 {
-    return addAttribute(*cls, access, typeClassId, name, VeltAttributeType::Static);
+    return addAttribute(cls, access, typeClassId, name, VeltAttributeType::Static);
 }
 
 VAttribute* VLibManager::addStaticConstant(VClass* cls, VAccess access, u32 typeClassId, const char16_t* name)
 {
+    const SlotCall call;
+    if (!call || !cls || !name || !descriptorAt(typeClassId))
+        return nullptr;
     return cls->addStaticConstant(access, typeClassId, name);
 }
 
 bool VLibManager::addConstructor(VClass* cls, VAccess access, VNativeInstanceVoidMethod function, u32 count, ...)
 {
+    const SlotCall call;
     VELT_TAKE_PARAMETERS(parameters, count);
-    return cls->addLibraryConstructor(access, function, std::move(parameters));
+    return call && cls && function && parameters &&
+           cls->addLibraryConstructor(access, function, std::move(*parameters));
 }
 
 bool VLibManager::addAbstractMethod(VInterface* owner, VAccess access, VType* returnType, const char16_t* name,
                                     u32 count, ...)
 {
+    const SlotCall call;
+    TypePtr result(returnType);
     VELT_TAKE_PARAMETERS(parameters, count);
-    return owner->addAbstractMethod(access, TypePtr(returnType), name, std::move(parameters));
+    return call && owner && result && name && parameters &&
+           owner->addAbstractMethod(access, std::move(result), name, std::move(*parameters));
 }
 
 bool VLibManager::addInstanceMethod(VClass* cls, VAccess access, VType* returnType, const char16_t* name,
                                     VNativeInstanceMethod function, u32 count, ...)
 {
+    const SlotCall call;
+    TypePtr result(returnType);
     VELT_TAKE_PARAMETERS(parameters, count);
-    return cls->addLibraryMethod(access, TypePtr(returnType), name, function, std::move(parameters));
+    return call && cls && result && name && function && parameters &&
+           cls->addLibraryMethod(access, std::move(result), name, function, std::move(*parameters));
 }
 
 bool VLibManager::addInstanceVoidMethod(VClass* cls, VAccess access, const char16_t* name,
                                         VNativeInstanceVoidMethod function, u32 count, ...)
 {
+    const SlotCall call;
     VELT_TAKE_PARAMETERS(parameters, count);
-    return cls->addLibraryVoidMethod(access, name, function, std::move(parameters));
+    return call && cls && name && function && parameters &&
+           cls->addLibraryVoidMethod(access, name, function, std::move(*parameters));
 }
 
 bool VLibManager::addStaticMethod(VClass* cls, VAccess access, VType* returnType, const char16_t* name,
                                   VNativeStaticMethod function, u32 count, ...)
 {
+    const SlotCall call;
+    TypePtr result(returnType);
     VELT_TAKE_PARAMETERS(parameters, count);
-    return cls->addLibraryStaticMethod(access, TypePtr(returnType), name, function, std::move(parameters));
+    return call && cls && result && name && function && parameters &&
+           cls->addLibraryStaticMethod(access, std::move(result), name, function, std::move(*parameters));
 }
 
 bool VLibManager::addStaticVoidMethod(VClass* cls, VAccess access, const char16_t* name,
                                       VNativeStaticVoidMethod function, u32 count, ...)
 {
+    const SlotCall call;
     VELT_TAKE_PARAMETERS(parameters, count);
-    return cls->addLibraryStaticVoidMethod(access, name, function, std::move(parameters));
+    return call && cls && name && function && parameters &&
+           cls->addLibraryStaticVoidMethod(access, name, function, std::move(*parameters));
 }
 
 bool VLibManager::addVirtualMethod(VClass* cls, VAccess access, VType* returnType, const char16_t* name,
                                    VNativeInstanceMethod function, u32 count, ...)
 {
+    const SlotCall call;
+    TypePtr result(returnType);
     VELT_TAKE_PARAMETERS(parameters, count);
-    return cls->addLibraryVirtualMethod(access, TypePtr(returnType), name, function, std::move(parameters));
+    return call && cls && result && name && function && parameters &&
+           cls->addLibraryVirtualMethod(access, std::move(result), name, function, std::move(*parameters));
 }
 
 bool VLibManager::addVirtualVoidMethod(VClass* cls, VAccess access, const char16_t* name,
                                        VNativeInstanceVoidMethod function, u32 count, ...)
 {
+    const SlotCall call;
     VELT_TAKE_PARAMETERS(parameters, count);
-    return cls->addLibraryVirtualVoidMethod(access, name, function, std::move(parameters));
+    return call && cls && name && function && parameters &&
+           cls->addLibraryVirtualVoidMethod(access, name, function, std::move(*parameters));
 }
 
 VType* VLibManager::newType(u32 classId)
 {
-    return new VType(classId);
+    const SlotCall call;
+    return call && descriptorAt(classId) ? new VType(classId) : nullptr;
 }
 
 VType* VLibManager::newVoidType()
@@ -146,7 +191,9 @@ VType* VLibManager::newVoidType()
 
 VTypeArray* VLibManager::newArrayTypeOf(VType* element)
 {
-    return new VTypeArray(TypePtr(element));
+    TypePtr owned(element);
+    const SlotCall call;
+    return call && owned ? new VTypeArray(std::move(owned)) : nullptr;
 }
 
 VTypeArray* VLibManager::newArrayType(u32 elementClassId)
@@ -156,18 +203,28 @@ VTypeArray* VLibManager::newArrayType(u32 elementClassId)
 
 VTypeMethodRef* VLibManager::newMethodRefType(VType* returnType, u32 count, ...)
 {
+    const SlotCall call;
+    TypePtr result(returnType);
     VTypeList parameterTypes;
+    bool isComplete = true;
     std::va_list types;
     va_start(types, count);
-    for (u32 i = 0; i < count; ++i)
-        parameterTypes.add(TypePtr(va_arg(types, VType*)));
+    for (u32 i = 0; i < count; ++i) {
+        TypePtr type(va_arg(types, VType*));
+        isComplete = isComplete && type;
+        if (type)
+            parameterTypes.add(std::move(type));
+    }
     va_end(types);
-    return new VTypeMethodRef(TypePtr(returnType), coreClasses::voidId, std::move(parameterTypes));
+    if (!call || !result || !isComplete)
+        return nullptr;
+    return new VTypeMethodRef(std::move(result), coreClasses::voidId, std::move(parameterTypes));
 }
 
 bool VLibManager::findClassId(const char16_t* name, u32* classId)
 {
-    const VBaseClass* descriptor = findClassByQualifiedName(name);
+    const SlotCall call;
+    const VBaseClass* descriptor = call && name && classId ? findClassByQualifiedName(name) : nullptr;
     if (descriptor)
         *classId = descriptor->classId();
     return descriptor != nullptr;
@@ -175,48 +232,61 @@ bool VLibManager::findClassId(const char16_t* name, u32* classId)
 
 VClass* VLibManager::findClass(const char16_t* name)
 {
-    VBaseClass* descriptor = findClassByQualifiedName(name);
+    const SlotCall call;
+    VBaseClass* descriptor = call && name ? findClassByQualifiedName(name) : nullptr;
     return descriptor ? descriptor->asClass() : nullptr;
 }
 
 VClass* VLibManager::getClass(u32 classId)
 {
-    return VClassRegistry::at(classId).asClass();
+    const SlotCall call;
+    VBaseClass* descriptor = call ? descriptorAt(classId) : nullptr;
+    return descriptor ? descriptor->asClass() : nullptr;
 }
 
 u32 VLibManager::classIdOfBase(VBaseClass* descriptor)
 {
-    return descriptor->classId();
+    const SlotCall call;
+    return call && descriptor ? descriptor->classId() : 0;
 }
 
 u32 VLibManager::classIdOfInterface(VInterface* descriptor)
 {
-    return descriptor->classId();
+    const SlotCall call;
+    return call && descriptor ? descriptor->classId() : 0;
 }
 
 u32 VLibManager::classIdOfClass(VClass* descriptor)
 {
-    return descriptor->classId();
+    const SlotCall call;
+    return call && descriptor ? descriptor->classId() : 0;
 }
 
 u32 VLibManager::valueSizeOf(u32 classId)
 {
-    return VClassRegistry::at(classId).getValueSize();
+    const SlotCall call;
+    const VBaseClass* descriptor = call ? descriptorAt(classId) : nullptr;
+    return descriptor ? descriptor->getValueSize() : 0;
 }
 
 const char16_t* VLibManager::classNameOf(u32 classId)
 {
-    return VClassRegistry::at(classId).name().c_str();
+    const SlotCall call;
+    const VBaseClass* descriptor = call ? descriptorAt(classId) : nullptr;
+    return descriptor ? descriptor->name().c_str() : nullptr;
 }
 
 u32 VLibManager::instanceDataSize(VClass* cls)
 {
-    return cls->instanceDataSize();
+    const SlotCall call;
+    return call && cls ? cls->instanceDataSize() : 0;
 }
 
 bool VLibManager::instanceDataSizeOf(u32 classId, u32* size)
 {
-    const VClass* cls = getClass(classId);
+    const SlotCall call;
+    const VBaseClass* descriptor = call && size ? descriptorAt(classId) : nullptr;
+    const VClass* cls = descriptor ? descriptor->asClass() : nullptr;
     if (cls)
         *size = cls->instanceDataSize();
     return cls != nullptr;
@@ -224,22 +294,26 @@ bool VLibManager::instanceDataSizeOf(u32 classId, u32* size)
 
 u32 VLibManager::referenceAttributeCount(VClass* cls)
 {
-    return static_cast<u32>(cls->referenceAttributes().size());
+    const SlotCall call;
+    return call && cls ? static_cast<u32>(cls->referenceAttributes().size()) : 0;
 }
 
 VAttribute* VLibManager::referenceAttributeAt(VClass* cls, u32 index)
 {
-    return cls->referenceAttributes()[index];
+    const SlotCall call;
+    return call && cls && index < cls->referenceAttributes().size() ? cls->referenceAttributes()[index] : nullptr;
 }
 
 u32 VLibManager::attributeOffset(VAttribute* attribute)
 {
-    return attribute->offset();
+    const SlotCall call;
+    return call && attribute ? attribute->offset() : 0;
 }
 
 bool VLibManager::isChildAttribute(VAttribute* attribute)
 {
-    return attribute->kind() == VeltAttributeType::Child;
+    const SlotCall call;
+    return call && attribute && attribute->kind() == VeltAttributeType::Child;
 }
 
 bool VLibManager::isChildAttributeAt(VClass* cls, u32 index)
@@ -249,6 +323,9 @@ bool VLibManager::isChildAttributeAt(VClass* cls, u32 index)
 
 bool VLibManager::checkStaticAttribute(VAttribute* attribute, u32 size)
 {
+    const SlotCall call;
+    if (!call || !attribute)
+        return false;
     if (!attribute->isStatic())
         return runtimeError(u"ATTRIBUTE IS NOT STATIC");
     if (attribute->type().storageKind() != VStorageKind::Value)
@@ -260,7 +337,8 @@ bool VLibManager::checkStaticAttribute(VAttribute* attribute, u32 size)
 
 const Methods* VLibManager::methodTableOf(VClass* cls)
 {
-    return &cls->vTable();
+    const SlotCall call;
+    return call && cls ? &cls->vTable() : nullptr;
 }
 
 } // namespace velt

@@ -177,6 +177,8 @@ bool VSchedulerBase::canStillHappen(const Event& end) const
 u32 runBytecode(const VMethodBytecode& method, VObject* self, const u8* arguments, void* result)
 {
     if (!VSchedulerBase::currentThread()) {
+        // The library that asked may go on as if nothing had happened, so the program does not.
+        currentScheduler->fail();
         runtimeError(u"BYTECODE CALLED FROM A THREAD THAT IS NO INTERPRETER THREAD");
         return STEP_INVALID_OPERATION;
     }

@@ -76,14 +76,15 @@ i32 callIntFunction(u32 methodValue, i32 argument)
     return result;
 }
 
-void callBackFromOwnThread(u32 methodValue)
+/// A careless library goes on after a failed call, as if it had not looked at the status.
+void callBackFromOwnThread(u32 methodValue, bool isStatusHeeded)
 {
     VMethodAbstract* method = methodOfValue(methodValue);
     u32 status = NATIVE_OK;
     std::thread([&] {
         status = libManager->invokeStaticMethod(method, libManager->allocateFrame(method), nullptr);
     }).join();
-    if (status != NATIVE_OK)
+    if (status != NATIVE_OK && isStatusHeeded)
         throw NativeFailure{};
 }
 
@@ -157,8 +158,11 @@ void declareProbe()
                                 nativeStaticMethod([](u32 method, VObject* text) { return callBack(method, text); }), 2,
                                 u"target", callbackType(), u"text", stringType());
     libManager->addStaticVoidMethod(probeClass, everyone, u"callFromOwnThread",
-                                    nativeStaticMethod([](u32 method) { callBackFromOwnThread(method); }), 1, u"target",
-                                    callbackType());
+                                    nativeStaticMethod([](u32 method) { callBackFromOwnThread(method, true); }), 1,
+                                    u"target", callbackType());
+    libManager->addStaticVoidMethod(probeClass, everyone, u"callFromOwnThreadAndGoOn",
+                                    nativeStaticMethod([](u32 method) { callBackFromOwnThread(method, false); }), 1,
+                                    u"target", callbackType());
     libManager->addStaticMethod(probeClass, everyone,
                                 reinterpret_cast<VType*>(libManager->newArrayType(libManager->classId_String())),
                                 u"words", nativeStaticMethod([] { return newWords(); }), 0);
