@@ -49,10 +49,10 @@ VCaseBase::VCaseBase(SourcePosition source, Expressions statements)
     addOperands(std::move(statements));
 }
 
+// The statements come prepared, each reported at its own place when it failed (as a block's statements are).
 bool VCaseBase::resolve(const VTypeList*)
 {
-    const auto resolves = [](const ExpressionPtr& statement) { return statement->resolveType(nullptr); };
-    return std::all_of(statements().begin(), statements().end(), resolves);
+    return true;
 }
 
 // What the statements leave on the operand stack is dropped after the whole switch.

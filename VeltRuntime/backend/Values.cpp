@@ -17,9 +17,14 @@ VParentheses::VParentheses(SourcePosition source, ExpressionPtr inner) : Cloneab
     addOperand(std::move(inner));
 }
 
+// An assignment inside may choose the type of its target, which is one of its candidates only from then on.
 bool VParentheses::resolve(const VTypeList* acceptable)
 {
-    return inner().resolveType(acceptable) && chooseType(inner().chosenType());
+    if (!inner().resolveType(acceptable))
+        return false;
+    if (!candidateTypes_.contains(inner().chosenType()))
+        candidateTypes_.add(inner().chosenType().clone());
+    return chooseType(inner().chosenType());
 }
 
 // Without its parentheses, a literal takes part in the folding of the operator around it.

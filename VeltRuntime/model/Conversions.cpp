@@ -50,22 +50,14 @@ struct Widening {
     u32 to;
 };
 
-// Each step sees what the earlier ones have added, and their order is the order in which operators are preferred.
-constexpr Widening nearWidenings[] = {
+// Each step sees what the earlier ones have added, and their order is the order in which operators are preferred. A
+// float gains nothing: the implicit conversion takes it to a double, but a float on the left of an operator offers
+// only its own operators.
+constexpr Widening widenings[] = {
     {byteId, ushortId}, {byteId, shortId},   {sbyteId, shortId}, {ushortId, uintId}, {ushortId, intId},
     {charId, uintId},   {charId, intId},     {shortId, intId},   {uintId, ulongId},  {uintId, longId},
     {intId, longId},    {ulongId, doubleId}, {ulongId, floatId}, {longId, doubleId}, {longId, floatId},
 };
-
-// Kept apart for the binary operators, which look at double for a float only when the others have nothing. Last, it
-// adds double only to a list that reaches it through float alone.
-constexpr Widening floatToDouble{floatId, doubleId};
-
-void widen(const Widening& step, VTypeList& types)
-{
-    if (types.containsClass(step.from))
-        types.addClass(step.to);
-}
 
 constexpr std::array<u32, 10> castOrder{byteId, sbyteId, ushortId, shortId, uintId,
                                         intId,  ulongId, longId,   floatId, doubleId};
@@ -79,14 +71,9 @@ bool isImplicitlyConvertible(u32 fromClassId, u32 toClassId)
 
 void addWideningTargets(VTypeList& types)
 {
-    addNearWideningTargets(types);
-    widen(floatToDouble, types);
-}
-
-void addNearWideningTargets(VTypeList& types)
-{
-    for (const Widening& step : nearWidenings)
-        widen(step, types);
+    for (const Widening& step : widenings)
+        if (types.containsClass(step.from))
+            types.addClass(step.to);
 }
 
 std::optional<u8> primitiveCastIndex(u32 classId)

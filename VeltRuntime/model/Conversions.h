@@ -12,10 +12,9 @@ class VTypeList;
 /// False for a type and itself, and for anything but two primitives.
 bool isImplicitlyConvertible(u32 fromClassId, u32 toClassId);
 
-/// Adds, once each, the primitives to which a primitive of the list widens.
+/// Adds, once each, the primitives whose operators also serve a left operand of one of the listed types: those to which
+/// it widens, but for the double to which a float widens.
 void addWideningTargets(VTypeList& types);
-/// The same, but for the double to which only a float of the list widens.
-void addNearWideningTargets(VTypeList& types);
 
 /// byte 0, sbyte 1, char and ushort 2, short 3, uint 4, int 5, ulong 6, long 7, float 8, double 9.
 std::optional<u8> primitiveCastIndex(u32 classId);

@@ -100,16 +100,10 @@ Methods VClassRegistry::findMethodsWithArgument(const VTypeList& types, std::u16
     return found;
 }
 
-// Double's operators serve a float only for a right operand that float's refuse. Offered both, a right operand that
-// can be either, as 1.5f and 1.0 can, takes double's, and a float plus 1.5f would be computed as a double.
 Methods VClassRegistry::findBinaryOperatorMethods(const VTypeList& leftTypes, std::u16string_view name,
                                                   const CallArgument& right)
 {
     VTypeList widened = leftTypes;
-    addNearWideningTargets(widened);
-    Methods found = findMethodsWithArgument(widened, name, right);
-    if (!found.empty())
-        return found;
     addWideningTargets(widened);
     return findMethodsWithArgument(widened, name, right);
 }

@@ -88,10 +88,17 @@ std::optional<u32> VInterface::findInVTable(const VMethodAbstract& method) const
 
 Methods VInterface::findCallCandidates(std::u16string_view name, CallArguments arguments) const
 {
+    // Slots of one signature are filled alike in every class (`placeInVTable` replaces them all), so a method that a
+    // type inherits through several parents is one candidate, called through its first slot.
     Methods found;
-    for (const u32 slot : vTable_.slotsNamed(name))
-        if (vTable()[slot]->parameters().acceptsArguments(arguments))
-            found.push_back(vTable()[slot]);
+    for (const u32 slot : vTable_.slotsNamed(name)) {
+        VMethodAbstract* method = vTable()[slot];
+        const bool isRepeat = std::ranges::any_of(found, [method](const VMethodAbstract* earlier) {
+            return earlier->parameters().sameTypes(method->parameters());
+        });
+        if (!isRepeat && method->parameters().acceptsArguments(arguments))
+            found.push_back(method);
+    }
     return found;
 }
 

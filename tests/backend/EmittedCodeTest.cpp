@@ -116,8 +116,9 @@ TEST_F(EmittedCode, OperatorsWidenTheirOperands)
     });
 }
 
-// A float is widened to double only beside a double, even where the context would take a double.
-TEST_F(EmittedCode, AFloatComputesAsAFloatBesideAnythingButADouble)
+// A float on the left offers only its own operators, even where the context would take a double, and it meets a
+// double only on the right, where the implicit conversion takes it.
+TEST_F(EmittedCode, AFloatOnTheLeftComputesAsAFloat)
 {
     expectListings({
         {"double f(float x) { return x + 1.0f; }",
@@ -126,10 +127,14 @@ TEST_F(EmittedCode, AFloatComputesAsAFloatBesideAnythingButADouble)
          "LOAD_LOCAL_32 0, PUSH_U32 0x3fc00000, ADD_FLOAT, LOAD_LOCAL_32 0, EQ_FLOAT, RETURN_8;"},
         {"double f(float x, int i) { return x * i; }",
          "LOAD_LOCAL_32 0, LOAD_LOCAL_32 4, CAST 0x58, MUL_FLOAT, CAST 0x89, RETURN_64;"},
-        {"double f(float x, double d) { return x + d; }",
-         "LOAD_LOCAL_32 0, CAST 0x89, LOAD_LOCAL_64 4, ADD_DOUBLE, RETURN_64;"},
-        {"bool f(float x) { return x < 2.5; }",
-         "LOAD_LOCAL_32 0, CAST 0x89, PUSH_U64 0x4004000000000000, LT_DOUBLE, RETURN_8;"},
+        {"double f(float x) { return x + 1.0; }",
+         "LOAD_LOCAL_32 0, PUSH_U32 0x3f800000, ADD_FLOAT, CAST 0x89, RETURN_64;"},
+        {"double f(float x, double d) { return x + d; }", "refused"},
+        {"bool f(float x) { return x < 2.5; }", "refused"},
+        {"double f(float x, double d) { return d + x; }",
+         "LOAD_LOCAL_64 4, LOAD_LOCAL_32 0, CAST 0x89, ADD_DOUBLE, RETURN_64;"},
+        {"double f(float x, double d) { return (double) x * d; }",
+         "LOAD_LOCAL_32 0, CAST 0x89, LOAD_LOCAL_64 4, MUL_DOUBLE, RETURN_64;"},
         {"void f(float x, double d) { d += x; }",
          "LOAD_LOCAL_64 4, LOAD_LOCAL_32 0, CAST 0x89, ADD_DOUBLE, STORE_LOCAL_64 4;"},
         {"void f(float x, double d) { x += d; }", "refused"},

@@ -220,6 +220,48 @@ TEST_F(Diagnostics, OfTheMeaningOfStatements)
     });
 }
 
+// A statement of a section is reported where it stands, with its own messages first, as it would be in a block; then
+// come the section's and the switch's. A short attribute reached through a dot is never widened, which shows only
+// when the statement is resolved.
+TEST_F(Diagnostics, OfStatementsInSwitchSections)
+{
+    constexpr std::string_view inSection =
+        "ERROR ENCOUNTERED WHILE CREATING CONTAINED EXPRESSION FOR 'CASE / DEFAULT' STATEMENT";
+    constexpr std::string_view inCase = "ERROR ENCOUNTERED WHILE CREATING CONTAINED EXPRESSIONS FOR 'CASE' STATEMENT";
+    constexpr std::string_view inDefault =
+        "ERROR ENCOUNTERED WHILE CREATING CONTAINED EXPRESSIONS FOR 'DEFAULT' STATEMENT";
+    constexpr std::string_view inSwitch = "INVALID CASE / DEFAULT EXPRESSION WITHIN 'SWITCH' STATEMENT";
+    constexpr std::string_view noMatch = "ASSIGNMENT TYPES DO NOT MATCH";
+    expectReports(
+        "class C# { short h; C# c; int i; bool b; int[] a; String s; int f(int n) {",
+        {
+            {"switch (i) { case 1: @i ^= c.h; }", {inSection, inCase, inSwitch, inBlock}},
+            {"switch (i) { default: @i += c.h; }", {inSection, inDefault, inSwitch}},
+            {"switch (i) { case 1: case 2: @i <<= c.h; }", {inSection, inCase, inSwitch}},
+            {"switch (i) { default: int k = 0; @k -= c.h; }", {inSection, inDefault, inSwitch}},
+            {"switch (i) { case 1: @f(c.h); }", {inSection, inCase, inSwitch}},
+            {"switch (i) { case 1: @f(c.h) + 1; }", {inSection, inCase, inSwitch}},
+            {"switch (i) { case 1: break; default: @Integer.toString(c.h); }", {inSection, inDefault, inSwitch}},
+            {"switch (i) { case 1: i = 2; break; case 2: i = 3; @i ^= c.h; break; }", {inSection, inCase, inSwitch}},
+            {"switch (i) { default: @c.f(c.h); }", {"INVALID ARGUMENTS", inSection, inDefault, inSwitch}},
+            {"switch (i) { case 3: { @f(c.h); } }", {inBlock, inSection, inCase, inSwitch}},
+            {"switch (i) { case 1: while (b) { @i ^= c.h; } }",
+             {inBlock, "ERROR ENCOUNTERED WHILE CREATING ITERATIVE EXPRESSION", inSection, inCase}},
+            {"switch (i) { case 1: switch (i) { default: @f(c.h); } }",
+             {inSection, inDefault, inSwitch, inSection, inCase, inSwitch}},
+            // Those that fail as they are made kept their messages before.
+            {"switch (i) { case 1: @i ^= a.length; }", {noMatch, inSection, inCase, inSwitch}},
+            {"switch (i) { case 1: break; default: i = @a.length; }",
+             {"ERROR ENCOUNTERED WHILE CREATING RIGHT OPERAND EXPRESSION", inSection, inDefault}},
+            {"switch (i) { case 1: return @b; }",
+             {"INVALID EXPRESSION FOR 'RETURN' STATEMENT", inSection, inCase, inSwitch}},
+            {"switch (i) { case 1: int x = @x + 1; }",
+             {unknownName, "ERROR ENCOUNTERED WHILE CREATING LEFT OPERAND EXPRESSION",
+              "INVALID INITIALIZER ENCOUNTERED", inSection, inCase, inSwitch}},
+        },
+        "return 0; } }");
+}
+
 TEST_F(Diagnostics, OfTheMeaningOfExpressions)
 {
     expectForStatements({

@@ -125,23 +125,24 @@ TEST_F(Types, PrimitivesWidenButNeverNarrow)
 }
 
 // A binary operator's methods are sought in these classes, so a target left out is an operator that is never found.
+// A float alone gains nothing: its own operators are all that a float on the left offers.
 TEST_F(Types, EveryPrimitiveIsListedOnceWithAllThatItWidensTo)
 {
     for (u32 from = 0; from < count; ++from) {
-        VTypeList widened = listOf({from}), near = listOf({from});
+        VTypeList widened = listOf({from});
         addWideningTargets(widened);
-        addNearWideningTargets(near);
         SCOPED_TRACE(textOf(widened));
         std::size_t targets = 1;
         for (u32 to = 0; to < count; ++to) {
-            const bool isTarget = to == from || isImplicitlyConvertible(from, to);
+            const bool isTarget = to == from || (isImplicitlyConvertible(from, to) && from != floatId);
             EXPECT_EQ(widened.containsClass(to), isTarget) << to;
             targets += to != from && isTarget;
         }
         EXPECT_EQ(widened.size(), targets);
-        // All but the double that only a float reaches.
-        EXPECT_EQ(textOf(near), from == floatId ? "float " : textOf(widened));
     }
+    VTypeList floats = listOf({floatId});
+    addWideningTargets(floats);
+    EXPECT_EQ(textOf(floats), "float ");
 }
 
 TEST_F(Types, ListsAreFilteredInOrder)

@@ -20,10 +20,19 @@ struct VSyntaxCaseBase : VSyntaxCompoundStatement {
         return true;
     }
 
+    /// Each is prepared as a block's statement is, so that one that fails is reported at its own place. Resolved only
+    /// later, through its section, it would fail without a word.
     std::optional<Expressions> createStatements() const
     {
-        return statements.createExpressions(
-            u"ERROR ENCOUNTERED WHILE CREATING CONTAINED EXPRESSION FOR 'CASE / DEFAULT' STATEMENT");
+        Expressions nodes;
+        for (const SyntaxPtr statement : statements) {
+            const ErrorReports::Mark mark = ErrorReports::current().mark();
+            if (!nodes.emplace_back(statement->createPrepared()))
+                return statement->fail(
+                    u"ERROR ENCOUNTERED WHILE CREATING CONTAINED EXPRESSION FOR 'CASE / DEFAULT' STATEMENT");
+            ErrorReports::current().withdrawSince(mark);
+        }
+        return nodes;
     }
 
     VSyntaxExpressionList statements;
