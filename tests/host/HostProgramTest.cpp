@@ -1,6 +1,7 @@
 // The built runtime library, and the programs `velt` and `veltc`, from outside.
 #include "support/CapturedOutput.h"
 #include "support/Process.h"
+#include "support/ReplacedBytes.h"
 #include "support/TemporaryDirectory.h"
 
 #include <fcntl.h>
@@ -80,6 +81,20 @@ TEST_F(HostPrograms, CompileAndRunWithUtf8NamesAndArguments)
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.output, "𝄞");
     }
+}
+
+TEST_F(HostPrograms, GiveEachUndecodableSequenceOfAnArgumentAsOneReplacement)
+{
+    write("each.velt", "for (uint i = 0; i < args.length; i++) Stream.out.writeLine(args[i]);");
+    std::vector<std::string> command = {"velt", "each.velt"};
+    std::string written;
+    for (const auto& [bytes, replaced] : replacedBytes()) {
+        command.push_back(bytes);
+        written += replaced + '\n';
+    }
+    const ProcessResult result = run(command);
+    EXPECT_EQ(result.output, written);
+    EXPECT_EQ(result.status, 0);
 }
 
 // A source file or a class document that holds a sequence that is not UTF-8 is refused and runs nothing. The place
