@@ -95,6 +95,16 @@ TEST_F(HostPrograms, GiveEachUndecodableSequenceOfAnArgumentAsOneReplacement)
     const ProcessResult result = run(command);
     EXPECT_EQ(result.output, written);
     EXPECT_EQ(result.status, 0);
+
+    // A name that lost the byte would be that of another file.
+    const ProcessResult misnamed = run({"velt",
+                                        "\xFF"
+                                        "\xC3\xA9"
+                                        "cho.velt",
+                                        "x"});
+    EXPECT_EQ(misnamed.status, 1);
+    EXPECT_THAT(misnamed.output,
+                testing::HasSubstr("ERROR ENCOUNTERED WHILE LOADING VELT SOURCE FROM SPECIFIED FILENAME"));
 }
 
 // A source file or a class document that holds a sequence that is not UTF-8 is refused and runs nothing. The place
