@@ -2,6 +2,8 @@
 
 #include "classdoc/XMLDocument.h"
 #include "classdoc/XMLText.h"
+#include "velt/Diagnostics.h"
+#include "velt/Text.h"
 
 namespace velt {
 namespace {
@@ -172,10 +174,21 @@ private:
     XMLElementComplex* current_ = nullptr;
 };
 
+/// Names the place as the compiler does, the line and the character in it, both counted from 1.
+Failure refuseUndecodable(const SourceChars& text, u32 offset)
+{
+    const u32 line = text.lineAt(offset);
+    const u32 character = offset - *text.getLineStart(line) + 1;
+    return runtimeError(concatStrings(u"INVALID UTF-8 SEQUENCE ENCOUNTERED AT LINE ", decimalText(line),
+                                      u", CHARACTER ", decimalText(character)));
+}
+
 } // namespace
 
 std::unique_ptr<XMLDocument> XMLSourceChars::parse() const
 {
+    if (const std::optional<u32> offset = undecodableOffset())
+        return refuseUndecodable(*this, *offset);
     return XMLParser(*this).parse();
 }
 

@@ -11,7 +11,8 @@ class XMLDocument;
 
 class XMLSourceChars final : public SourceChars {
 public:
-    /// Null, without a message, when the text is not in the dialect.
+    /// Null, without a message, when the text is not in the dialect. Null with a message that names the place when
+    /// the bytes that it was loaded from held a sequence that is not UTF-8.
     std::unique_ptr<XMLDocument> parse() const;
 };
 

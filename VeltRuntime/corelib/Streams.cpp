@@ -78,7 +78,7 @@ std::u16string readConsoleLine()
     const BlockingRegion blocking;
     std::cout.flush(); // A prompt must be seen before its answer is awaited.
     if (const auto line = platform::readTerminalLine())
-        return fromUtf8(*line);
+        return fromUtf8Replacing(*line);
     throw NativeFailure{u"", NATIVE_CONSOLE_READ_FAILED};
 }
 

@@ -24,7 +24,13 @@ bool SourceChars::loadUtf8(std::span<const u8> bytes)
         return refuseUtf16(u"LE");
     if (encoded.starts_with(utf8Mark))
         encoded.remove_prefix(utf8Mark.size());
-    append(fromUtf8(encoded));
+    DecodedUtf8 decoded = decodeUtf8(encoded);
+    if (decoded.firstUndecodable && !undecodableOffset_)
+        undecodableOffset_ = static_cast<u32>(size() + *decoded.firstUndecodable);
+    if (empty())
+        assign(std::move(decoded.text));
+    else
+        append(decoded.text);
     return true;
 }
 
@@ -60,6 +66,14 @@ u32 SourceChars::endOfLine(u32 offset) const
     while (offset < size() && lineBreakLength(offset) == 0)
         ++offset;
     return offset + lineBreakLength(offset);
+}
+
+u32 SourceChars::lineAt(u32 offset) const
+{
+    u32 line = 1;
+    for (u32 start = 0; start < size() && endOfLine(start) <= offset; start = endOfLine(start))
+        ++line;
+    return line;
 }
 
 std::optional<LiteralChar> readChar(std::u16string_view& text)

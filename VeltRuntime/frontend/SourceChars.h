@@ -13,9 +13,12 @@ namespace velt {
 /// Offsets count code units from 0, and lines count from 1.
 class SourceChars : public std::u16string {
 public:
-    /// Appends the text, without a byte-order mark and without what is no valid UTF-8. Says so and refuses when the
-    /// bytes are marked as UTF-16.
+    /// Appends the text without its byte-order mark. Says so and refuses when the bytes are marked as UTF-16. A
+    /// sequence that is not UTF-8 stands in the text as U+FFFD, and the offset of the first is kept: the compiler and
+    /// the class-document reader refuse such a text there, since a byte that vanished or was guessed would change
+    /// what the program means.
     bool loadUtf8(std::span<const u8> bytes);
+    std::optional<u32> undecodableOffset() const { return undecodableOffset_; }
     /// A line counts only when its first character lies inside the text.
     std::optional<u32> getLineStart(u32 line) const;
     /// Moves the offset past the literal when that stands there.
@@ -24,6 +27,11 @@ public:
     u32 lineBreakLength(u32 offset) const;
     /// The offset after the next line break, or the end of the text.
     u32 endOfLine(u32 offset) const;
+    /// The line in which the character at the offset stands.
+    u32 lineAt(u32 offset) const;
+
+private:
+    std::optional<u32> undecodableOffset_;
 };
 
 /// The compiler's text.

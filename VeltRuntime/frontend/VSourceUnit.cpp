@@ -42,10 +42,20 @@ bool runPasses(const Declarations& syntaxElements)
     return true;
 }
 
+/// Reported before anything else, as what the text means is not known.
+Failure refuseUndecodable(const VSourceChars& text, u32 offset)
+{
+    ErrorReports::current().reportError(u"INVALID UTF-8 SEQUENCE ENCOUNTERED", VErrorKind::Tokenizer, offset,
+                                        text.lineAt(offset));
+    return failStep(u"ERROR ENCOUNTERED GENERATING ELEMENTS");
+}
+
 bool compileText(const VSourceChars& text)
 {
     if (text.empty())
         return failStep(u"EMPTY SOURCE CODE FILE");
+    if (const std::optional<u32> offset = text.undecodableOffset())
+        return refuseUndecodable(text, *offset);
     const std::optional<VElementList> significantTokens = tokenize(text);
     if (!significantTokens)
         return failStep(u"ERROR ENCOUNTERED GENERATING ELEMENTS");

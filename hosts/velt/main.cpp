@@ -24,7 +24,7 @@ ExitStatus run(CommandLine arguments)
     std::vector<const char16_t*> words;
     texts.reserve(arguments.size());
     for (const char* argument : arguments)
-        words.push_back(texts.emplace_back(fromUtf8(argument)).c_str());
+        words.push_back(texts.emplace_back(fromUtf8Replacing(argument)).c_str());
     const bool hasSucceeded = runApplication(words.front(), static_cast<int>(words.size() - 1), words.data() + 1);
     return hasSucceeded ? ExitStatus::Success : ExitStatus::Failure;
 }

@@ -4,6 +4,7 @@
 #include "velt/Basics.h"
 
 #include <concepts>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,23 @@ namespace velt {
 /// Both conversions leave out what is not valid in their input, such as half of a surrogate pair.
 std::string toUtf8(std::u16string_view text);
 std::u16string fromUtf8(std::string_view text);
+
+/// UTF-8 in which each sequence that is not UTF-8 has become one U+FFFD, counted as the WHATWG decoder counts them: a
+/// sequence cut short is one, and so is each byte that can start nothing there. Overlong forms, encoded surrogates and
+/// code points beyond U+10FFFF are not UTF-8; code points beyond U+FFFF become surrogate pairs.
+struct DecodedUtf8 {
+    std::u16string text;
+    /// Where in the text the first U+FFFD stands that was no U+FFFD in the bytes.
+    std::optional<std::size_t> firstUndecodable;
+};
+DecodedUtf8 decodeUtf8(std::string_view bytes);
+
+/// For text that a user gave on purpose, such as a program's arguments and its console input, where a wrong byte must
+/// neither stop the program nor vanish. Source files and class documents are refused at `firstUndecodable` instead.
+inline std::u16string fromUtf8Replacing(std::string_view bytes)
+{
+    return decodeUtf8(bytes).text;
+}
 
 template <std::integral T>
 std::u16string decimalText(T value)

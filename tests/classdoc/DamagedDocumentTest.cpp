@@ -54,6 +54,51 @@ TEST_F(DamagedDocument, AsAWhole)
                    "ERROR ENCOUNTERED WHILE PARSING CLASS INTERFACE", "UNABLE TO LOAD VELT XML APPLICATION"});
 }
 
+/// The message for the place that an "@" marks, which it removes. Characters are UTF-16 units, as for the compiler.
+std::string undecodableAt(std::string& document)
+{
+    const std::size_t place = document.find('@');
+    document.erase(place, 1);
+    const std::size_t lineStart = document.rfind('\n', place) + 1;
+    return "INVALID UTF-8 SEQUENCE ENCOUNTERED AT LINE " +
+           std::to_string(std::ranges::count(document.substr(0, place), '\n') + 1) + ", CHARACTER " +
+           std::to_string(fromUtf8(document.substr(lineStart, place - lineStart)).size() + 1);
+}
+
+// Wherever a sequence that is not UTF-8 stands, in the main document or in one that it leads to, it ends the load.
+// Without that the name "Hel\xFFper" would find the class Helper.
+TEST_F(DamagedDocument, WithBytesThatAreNotUtf8)
+{
+    files["site/Helper.class"] = classNamed("Helper");
+    const std::string usesHelper = element("references", "<class name='Helper' classId='2'/>");
+    ASSERT_TRUE(load(classNamed("User", usesHelper))) << output;
+
+    std::string cases[] = {
+        "@\xFF" + classNamed("Start"),
+        classNamed("Named", element("references", "<class name='Hel@\xFFper' classId='2'/>")),
+        classNamed("Pooled", "\n\t" + element("stringPool", "<string>caf@\xE9</string>")),
+        classNamed("Commented") + "\n<!-- cut short at the end: @\xE2\x82",
+        classNamed("Overlong", element("stringPool", "<string>@\xC0\xBC</string>")),
+        classNamed("Surrogate", "\n" + element("stringPool", "<string>\xF0\x9D\x84\x9E@\xED\xA0\x80</string>")),
+        classNamed("Beyond", element("stringPool", "<string>\xC3\xA9@\xF4\x90\x80\x80</string>")),
+    };
+    for (std::string& document : cases) {
+        const std::string message = undecodableAt(document);
+        expectRefusal(document, {message, "UNABLE TO PARSE THE SPECIFIED XML DOCUMENT"});
+    }
+
+    // The mark is no character of the text.
+    expectRefusal("\xEF\xBB\xBF\xFF" + classNamed("Marked"),
+                  {"INVALID UTF-8 SEQUENCE ENCOUNTERED AT LINE 1, CHARACTER 1"});
+
+    std::string referenced = classNamed("Broken", "\n<!-- caf@\xE9 -->");
+    const std::string message = undecodableAt(referenced);
+    files["site/Broken.class"] = referenced;
+    expectRefusal(classNamed("Leader", element("references", "<class name='Broken' classId='2'/>")),
+                  {message, "ERROR ENCOUNTERED WHILE PARSING BUFFER FOR XML DOCUMENT",
+                   "UNABLE TO PARSE THE SPECIFIED XML DOCUMENT"});
+}
+
 TEST_F(DamagedDocument, InItsParents)
 {
     expectRefusals(

@@ -35,7 +35,8 @@ protected:
     VClass* load(const std::string& mainDocument)
     {
         XMLSourceChars text;
-        text.assign(fromUtf8(withDoubleQuotes(mainDocument)));
+        const std::string bytes = withDoubleQuotes(mainDocument);
+        text.loadUtf8({reinterpret_cast<const u8*>(bytes.data()), bytes.size()});
         VClass* loaded = nullptr;
         output = outputOf([&] { loaded = loadXmlApplication(text, u"site", readFile); });
         return loaded;

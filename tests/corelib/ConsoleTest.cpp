@@ -2,6 +2,7 @@
 // the end of such a program waits for.
 #include "support/CapturedOutput.h"
 #include "support/Process.h"
+#include "support/ReplacedBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,28 @@ TEST_F(Console, EveryReadTakesOneWholeLine)
         Stream.writeLine("[" + Stream.in.readLine() + "]");
         Stream.write(Stream.readLine());)");
     EXPECT_EQ(result.output, "héllo \U0001F600\nx\n0\n[]\n" + longLine);
+    EXPECT_EQ(result.status, 0);
+}
+
+// As from a terminal set to Latin-1, or a key that was pressed by mistake: the program goes on with what was typed.
+TEST_F(Console, EachUndecodableSequenceOfALineIsOneReplacement)
+{
+    std::string typed;
+    std::string written;
+    const std::vector<ReplacedBytes> cases = replacedBytes();
+    for (const auto& [bytes, replaced] : cases) {
+        typed += bytes + '\n';
+        written += replaced + '\n';
+    }
+    // The first unit of the line is taken after decoding.
+    typed += "\xFF"
+             "abc\n\xC3\xA9x\n";
+    written += "\uFFFD\n\xC3\xA9\n";
+    type(typed);
+    const ProcessResult result = run("for (int i = 0; i < " + std::to_string(cases.size()) +
+                                     "; i++) Stream.writeLine(Stream.readLine());"
+                                     "Stream.writeLine(Stream.readChar()); Stream.writeLine(Stream.in.readChar());");
+    EXPECT_EQ(result.output, written);
     EXPECT_EQ(result.status, 0);
 }
 

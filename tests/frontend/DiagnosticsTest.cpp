@@ -1,5 +1,6 @@
 // What the compiler says of a faulty text, and where. In each case an "@" marks the place that the report must name.
 #include "support/RuntimeTest.h"
+#include "velt/Text.h"
 
 #include <gmock/gmock.h>
 
@@ -55,6 +56,8 @@ protected:
         expectReports("class C# { int i; bool b; int[] a; String s; int(static)(int) r; void g() {} int f(int n) {",
                       cases, "return 0; } }");
     }
+
+    int caseNumber() const { return caseNumber_; }
 
 private:
     int caseNumber_ = 0;
@@ -289,6 +292,40 @@ TEST_F(Diagnostics, OfTheMeaningOfExpressions)
         {"@new Exception();", {"METHOD NOT FOUND"}},
         {"method m = @Stream.write;", {"AMBIGUOUS CASE"}},
     });
+}
+
+// The first sequence that is not UTF-8 is reported before any other fault, and names its place as every report does,
+// in UTF-16 units. The line is shown with one U+FFFD for each such sequence. An "@" marks the place.
+TEST_F(Diagnostics, OfBytesThatAreNotUtf8)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"@\xFF"
+         "class D# {}",
+         "\uFFFDclass D# {}"},
+        {"class Hel@\xFFper# {} \xFF", "class Hel\uFFFDper# {} \uFFFD"},
+        {"class E# { String s = \"caf@\xE9\"; }", "class E# { String s = \"caf\uFFFD\"; }"},
+        {"class F# {} // cut short at the end: @\xE2\x82", "class F# {} // cut short at the end: \uFFFD"},
+        {"class G# { String s = \"@\xC0\xAF\"; }", "class G# { String s = \"\uFFFD\uFFFD\"; }"},
+        {"class H# { String s = \"\xF0\x9D\x84\x9E@\xED\xA0\x80\"; }",
+         "class H# { String s = \"\xF0\x9D\x84\x9E\uFFFD\uFFFD\uFFFD\"; }"},
+        {"class I# { String s = \"\xC3\xA9@\xF4\x90\x80\x80\"; }",
+         "class I# { String s = \"\xC3\xA9\uFFFD\uFFFD\uFFFD\uFFFD\"; }"},
+    };
+    for (auto [line, shown] : cases) {
+        const std::size_t place = line.find('@');
+        line.erase(place, 1);
+        const std::size_t column = fromUtf8(line.substr(0, place)).size() + 1;
+        // Both lines are given numbers alike.
+        shown.replace(shown.find('#'), 1, std::to_string(caseNumber()));
+        EXPECT_EQ(outputFor("class C# { ` }\n" + line + "\n"),
+                  errorLine("INVALID UTF-8 SEQUENCE ENCOUNTERED") +
+                      "LINE NUMBER: 2\r\nCHARACTER NUMBER: " + std::to_string(column) + "\r\n" + shown + "\n\n" +
+                      errorLine("ERROR ENCOUNTERED GENERATING ELEMENTS"))
+            << line;
+    }
+    EXPECT_THAT(outputFor("\xEF\xBB\xBF\xFF class J# {}"),
+                testing::StartsWith(errorLine("INVALID UTF-8 SEQUENCE ENCOUNTERED") +
+                                    "LINE NUMBER: 1\r\nCHARACTER NUMBER: 1\r\n\uFFFD class J"));
 }
 
 } // namespace

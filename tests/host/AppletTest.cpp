@@ -152,6 +152,32 @@ TEST_F(HostedApplet, RefusesDataThatIsNotThere)
     outputOf(shutdownControl);
 }
 
+// The host's data are refused as a file would be, and nothing is loaded from them.
+TEST_F(HostedApplet, IsNotLoadedFromBytesThatAreNotUtf8)
+{
+    const TemporaryDirectory directory;
+    compileRecorder(directory);
+    std::string document = contentOf(directory / "Recorder.class");
+    document.insert(document.find("</name>"), "\xFF");
+
+    std::string source(recorder);
+    source.insert(source.find("made"), "\xE9");
+    u32 classId = 1;
+    std::string output = outputOf([&] { classId = load(source); });
+    EXPECT_THAT(output, testing::StartsWith("VELT COMPILATION ERROR: INVALID UTF-8 SEQUENCE ENCOUNTERED\n"
+                                            "LINE NUMBER: 10\r\nCHARACTER NUMBER: 69\r\n"));
+    EXPECT_THAT(output, EndsWith(runtimeErrors({"ERROR ENCOUNTERED WHILE COMPILING APPLET SOURCE CHARS"})));
+    EXPECT_EQ(classId, 0u);
+
+    const std::u16string fileName = (directory / "Recorder.class").u16string();
+    const auto* bytes = reinterpret_cast<const u8*>(document.data());
+    output = outputOf([&] { classId = loadApplet(readRecorded, fileName.c_str(), bytes, document.size()); });
+    EXPECT_EQ(output, runtimeErrors({"INVALID UTF-8 SEQUENCE ENCOUNTERED AT LINE 3, CHARACTER 16",
+                                     "UNABLE TO PARSE THE SPECIFIED XML DOCUMENT", "UNABLE TO LOAD VELT XML CONTROL"}));
+    EXPECT_EQ(classId, 0u);
+    EXPECT_TRUE(requests.empty());
+}
+
 TEST_F(HostedApplet, MustBeAmongTheLoadedClasses)
 {
     u32 classId = 1;

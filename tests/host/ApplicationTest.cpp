@@ -1,8 +1,10 @@
 // Applications from start-up to shutdown: the entry point, the threads, and one use of the runtime after another.
 #include "model/VClassRegistry.h"
 #include "model/VNamespace.h"
+#include "support/ReplacedBytes.h"
 #include "support/RuntimeTest.h"
 #include "velt/Exports.h"
+#include "velt/Text.h"
 #include "vm/Program.h"
 #include "vm/host/VThread.h"
 
@@ -27,6 +29,25 @@ TEST(Application, BeginsWithTheFirstFittingMain)
                                       {u"gr\u00fc", u"n"});
     EXPECT_TRUE(outcome.hasSucceeded);
     EXPECT_EQ(outcome.output, "gr\xc3\xbcn");
+}
+
+// The host decodes them as `velt` does, so that a wrong byte neither vanishes nor stops the program.
+TEST(Application, GetsEachUndecodableSequenceOfItsArgumentsAsOneReplacement)
+{
+    std::vector<std::u16string> texts;
+    std::vector<const char16_t*> arguments;
+    std::string written;
+    const std::vector<ReplacedBytes> cases = replacedBytes();
+    texts.reserve(cases.size());
+    for (const auto& [bytes, replaced] : cases) {
+        arguments.push_back(texts.emplace_back(fromUtf8Replacing(bytes)).c_str());
+        written += replaced + '\n';
+    }
+    const Outcome outcome = runSource(R"(class Main { public static void main(String[] args) {
+        for (uint i = 0; i < args.length; i++) Stream.writeLine(args[i]); } })",
+                                      arguments);
+    EXPECT_TRUE(outcome.hasSucceeded);
+    EXPECT_EQ(outcome.output, written);
 }
 
 TEST(Application, SaysWhyItCannotBegin)

@@ -1,5 +1,7 @@
 // The built runtime library, and the programs `velt` and `veltc`, from outside.
+#include "support/CapturedOutput.h"
 #include "support/Process.h"
+#include "support/ReplacedBytes.h"
 #include "support/TemporaryDirectory.h"
 
 #include <fcntl.h>
@@ -79,6 +81,54 @@ TEST_F(HostPrograms, CompileAndRunWithUtf8NamesAndArguments)
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.output, "𝄞");
     }
+}
+
+TEST_F(HostPrograms, GiveEachUndecodableSequenceOfAnArgumentAsOneReplacement)
+{
+    write("each.velt", "for (uint i = 0; i < args.length; i++) Stream.out.writeLine(args[i]);");
+    std::vector<std::string> command = {"velt", "each.velt"};
+    std::string written;
+    for (const auto& [bytes, replaced] : replacedBytes()) {
+        command.push_back(bytes);
+        written += replaced + '\n';
+    }
+    const ProcessResult result = run(command);
+    EXPECT_EQ(result.output, written);
+    EXPECT_EQ(result.status, 0);
+
+    // A name that lost the byte would be that of another file.
+    const ProcessResult misnamed = run({"velt",
+                                        "\xFF"
+                                        "\xC3\xA9"
+                                        "cho.velt",
+                                        "x"});
+    EXPECT_EQ(misnamed.status, 1);
+    EXPECT_THAT(misnamed.output,
+                testing::HasSubstr("ERROR ENCOUNTERED WHILE LOADING VELT SOURCE FROM SPECIFIED FILENAME"));
+}
+
+// A source file or a class document that holds a sequence that is not UTF-8 is refused and runs nothing. The place
+// counts UTF-16 units.
+TEST_F(HostPrograms, RefuseFilesThatAreNotUtf8)
+{
+    directory.write("latin.velt", "class Main { public static void main(String[] args) {\n"
+                                  "\tStream.out.write(\"\xF0\x9D\x84\x9E"
+                                  "caf\xE9\"); } }");
+    const ProcessResult source = run({"velt", "latin.velt"});
+    EXPECT_EQ(source.status, 1);
+    EXPECT_THAT(source.output, testing::StartsWith("VELT COMPILATION ERROR: INVALID UTF-8 SEQUENCE ENCOUNTERED\n"
+                                                   "LINE NUMBER: 2\r\nCHARACTER NUMBER: 25\r\n"));
+
+    ASSERT_EQ(run({"veltc", "écho.velt", "-o", "documents"}).status, 0);
+    std::string document = contentOf(directory / "documents/Main.class");
+    document.insert(document.find("</name>"), "\xC0\xAF");
+    directory.write("documents/Main.class", document);
+    const ProcessResult loaded = run({"velt", "documents/Main.class", "unused"});
+    EXPECT_EQ(loaded.status, 1);
+    EXPECT_EQ(loaded.output, runtimeErrors({"INVALID UTF-8 SEQUENCE ENCOUNTERED AT LINE 3, CHARACTER 12",
+                                            "UNABLE TO PARSE THE SPECIFIED XML DOCUMENT",
+                                            "ERROR ENCOUNTERED WHILE LOADING XML SOURCE CHARS",
+                                            "UNABLE TO LOAD VELT XML APPLICATION"}));
 }
 
 TEST_F(HostPrograms, FailWhenTheirOutputIsLost)

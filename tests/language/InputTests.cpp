@@ -72,6 +72,10 @@ TEST(BadInput, FilesThatHoldNoProgramAreRefused)
         {std::string("\x7F"
                      "ELF\0\0\xC3\xFF",
                      8),
+         "VELT COMPILATION ERROR: INVALID UTF-8 SEQUENCE ENCOUNTERED\n"},
+        {std::string("\x7F"
+                     "ELF\0\0",
+                     6),
          "VELT COMPILATION ERROR: ILLEGAL ELEMENT ENCOUNTERED\n"},
         {"}", "VELT COMPILATION ERROR: ERROR ENCOUNTERED GENERATING ELEMENTS\n"},
         {"// Nothing.\n", runtimeErrors({"MAIN METHOD ENTRY POINT NOT FOUND"})},

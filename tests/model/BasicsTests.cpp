@@ -32,6 +32,51 @@ TEST(Text, OnlyTheBrokenPartOfUtf8IsLeftOut)
     EXPECT_EQ(fromUtf8("caf\xE9\"; \xF0\x9F\xC3\xA9 \xC0\x80\xED\xA0\x80.\xE2\x82"), u"caf\"; é .");
 }
 
+// Each case stands at the start, in the middle and at the end of a text, and the marks show where the first
+// U+FFFD of the decoded text stands for bytes that were no UTF-8.
+TEST(Text, EachUndecodableSequenceIsOneReplacementWhereverItStands)
+{
+    struct Case {
+        std::string bytes;
+        std::u16string text;
+        bool isUndecodable;
+    };
+    const Case cases[] = {
+        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9D\x84\x9E", u"café € \U0001D11E", false},
+        {"\xEF\xBF\xBD \xF4\x8F\xBF\xBF \xED\x9F\xBF \xEE\x80\x80", u"\uFFFD \U0010FFFF \uD7FF \uE000", false},
+        // Cut short: what stands before the byte that shows it is one U+FFFD.
+        {"\xE2\x82", u"\uFFFD", true},
+        {"\xF0\x9F\x98", u"\uFFFD", true},
+        {"\xF0\x9F\x98x", u"\uFFFDx", true},
+        {"\xC3\xC3\xA9", u"\uFFFD\u00E9", true},
+        // Overlong forms, encoded surrogates and code points beyond U+10FFFF start no sequence, so each byte is one.
+        {"\xC0\x80", u"\uFFFD\uFFFD", true},
+        {"\xC1\xBF", u"\uFFFD\uFFFD", true},
+        {"\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD", true},
+        {"\xF0\x8F\xBF\xBF", u"\uFFFD\uFFFD\uFFFD\uFFFD", true},
+        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD", true},
+        {"\xED\xBF\xBF", u"\uFFFD\uFFFD\uFFFD", true},
+        {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD", true},
+        {"\xF5\x80", u"\uFFFD\uFFFD", true},
+        // Stray bytes.
+        {"\x80", u"\uFFFD", true},
+        {"\xBF\xBF", u"\uFFFD\uFFFD", true},
+        {"\xE9", u"\uFFFD", true},
+        {"\xFE\xFF", u"\uFFFD\uFFFD", true},
+    };
+    for (const auto& [bytes, text, isUndecodable] : cases) {
+        for (const auto& [before, after] :
+             {std::pair{"", "a"}, std::pair{"a\xF0\x9D\x84\x9E", "b"}, std::pair{"ab", ""}}) {
+            const DecodedUtf8 decoded = decodeUtf8(before + bytes + after);
+            const std::u16string decodedBefore = decodeUtf8(before).text;
+            EXPECT_EQ(decoded.text, decodedBefore + text + fromUtf8(after)) << before + bytes;
+            EXPECT_EQ(decoded.firstUndecodable, isUndecodable ? std::optional(decodedBefore.size()) : std::nullopt)
+                << before + bytes;
+            EXPECT_EQ(fromUtf8Replacing(before + bytes + after), decoded.text);
+        }
+    }
+}
+
 TEST(Files, AreReadWholeOrNotAtAll)
 {
     const TemporaryDirectory directory;
