@@ -36,7 +36,10 @@ Progress resolveClasses(VXMLParserInterface& reader)
 
 std::u16string classFilePath(std::u16string_view directory, std::u16string_view className)
 {
-    return concatStrings(directory, u'/', className, u".class");
+    // Without a directory the document lies beside the one that names it, not at the root of the file system.
+    if (directory.empty())
+        return concatStrings(className, u".class");
+    return concatStrings(directory, directory.ends_with(u'/') ? u"" : u"/", className, u".class");
 }
 
 VClass* VClassFileLoader::loadMainClass(XMLDocument&& parsed)

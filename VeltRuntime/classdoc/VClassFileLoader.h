@@ -30,6 +30,7 @@ private:
     std::vector<std::unique_ptr<VXMLParserInterface>> readers_;
 };
 
+/// Where the document of the class lies in the directory: under its bare name when the directory is empty.
 std::u16string classFilePath(std::u16string_view directory, std::u16string_view className);
 
 } // namespace velt

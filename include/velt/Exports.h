@@ -1,6 +1,8 @@
 // What libVeltRuntime.so offers to a host program. The runtime serves one use at a time: an application, the compiler
-// or an applet. Failures are printed on the standard output, and no exception leaves these functions. A null name
-// names no file, a null reader has no file to give, and null data of any size but 0 is refused.
+// or an applet. It takes one call at a time too: a call while another is under way, from another thread or from
+// inside that call (a reader, a native method), is refused with "THE RUNTIME IS ALREADY IN USE" and changes nothing.
+// Failures are printed on the standard output, and no exception leaves these functions. A null name names no file, a
+// null reader has no file to give, and null data of any size but 0 is refused.
 #pragma once
 
 #include "velt/Basics.h"

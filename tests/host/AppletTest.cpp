@@ -42,6 +42,18 @@ u8* readRecorded(const char16_t* fileName, u32* size)
     return readDiskFile(fileName, size);
 }
 
+std::filesystem::path servedFolder;
+
+/// Serves every document from one folder by its file name alone, wherever the name places it.
+u8* readServed(const char16_t* fileName, u32* size)
+{
+    requests.emplace_back(fileName);
+    if (!*fileName)
+        return nullptr;
+    const std::u16string file = (servedFolder / std::filesystem::path(fileName).filename()).u16string();
+    return readDiskFile(file.c_str(), size);
+}
+
 class HostedApplet : public testing::Test {
 protected:
     HostedApplet() { requests.clear(); }
@@ -108,6 +120,43 @@ TEST_F(HostedApplet, GetsItsOtherDocumentsFromTheHost)
     ASSERT_TRUE(createApplet(load(contentOf(directory / "Recorder.class"), folder + u"/Recorder.class"), &host));
     EXPECT_THAT(requests, ElementsAre(folder + u"/Log.class", u""));
     EXPECT_EQ(outputOf([] { callKeyDownCtl(getScheduler(), 50); }), "key2 ");
+}
+
+// The reader of a host that reads names off its disk would open the root of the file system for the first.
+TEST_F(HostedApplet, AsksForItsOtherDocumentsBesideItsOwn)
+{
+    const TemporaryDirectory directory;
+    ASSERT_NO_FATAL_FAILURE(compileRecorder(directory));
+    const std::string document = contentOf(directory / "Recorder.class");
+    const std::pair<std::u16string, std::u16string> cases[] = {
+        {u"Recorder.class", u"Log.class"},
+        {u"site/Recorder.class", u"site/Log.class"},
+        {u"site/games/Recorder.class", u"site/games/Log.class"},
+        {u"/Recorder.class", u"/Log.class"},
+    };
+    for (const auto& [fileName, asked] : cases) {
+        requests.clear();
+        servedFolder = directory.path();
+        ASSERT_TRUE(initControl());
+        EXPECT_NE(
+            loadApplet(readServed, fileName.c_str(), reinterpret_cast<const u8*>(document.data()), document.size()),
+            0u);
+        EXPECT_THAT(requests, ElementsAre(asked, u""));
+        outputOf(shutdownControl);
+
+        // A load that fails before every document has been read does not say that it has ended.
+        requests.clear();
+        servedFolder = directory / "empty";
+        ASSERT_TRUE(initControl());
+        EXPECT_THAT(outputOf([&, &fileName = fileName] {
+                        EXPECT_EQ(loadApplet(readServed, fileName.c_str(), reinterpret_cast<const u8*>(document.data()),
+                                             document.size()),
+                                  0u);
+                    }),
+                    EndsWith(runtimeErrors({"UNABLE TO LOAD VELT XML CONTROL"})));
+        EXPECT_THAT(requests, ElementsAre(asked));
+        shutdownControl();
+    }
 }
 
 TEST_F(HostedApplet, NeedsNoReaderWhenItAsksForNothing)

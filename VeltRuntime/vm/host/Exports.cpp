@@ -3,6 +3,7 @@
 #include "vm/host/Guarded.h"
 #include "vm/host/ProgramLoader.h"
 #include "vm/host/Runtime.h"
+#include "vm/host/RuntimeClaim.h"
 #include "vm/host/VSchedulerApp.h"
 #include "vm/host/VSchedulerControl.h"
 
@@ -35,6 +36,14 @@ private:
 HostedUse compilerUse;
 HostedUse appletUse;
 
+/// Runs the action when the call can claim the runtime. A call that is refused gives false, 0 or null.
+template <class Action>
+auto claimed(Action action) -> decltype(action())
+{
+    const RuntimeClaim claim;
+    return claim.isHeld() ? action() : decltype(action())();
+}
+
 /// Runs the action on the applet's scheduler, and fails when the handle is not that of one. A handle that outlived
 /// its shutdown names no object any more, so it is compared before it is followed.
 template <class Action>
@@ -61,62 +70,75 @@ u8* readNothing(const char16_t*, u32*)
 template <class... Arguments>
 bool sendEvent(VSchedulerBase* scheduler, AppletEvent event, Arguments... arguments)
 {
-    return withControl(scheduler, [&](VSchedulerControl& control) { return control.send(event, arguments...); });
+    return claimed([&] {
+        return withControl(scheduler, [&](VSchedulerControl& control) { return control.send(event, arguments...); });
+    });
 }
 
 } // namespace
 
 bool runApplication(const char16_t* fileName, int argc, const char16_t* const* argv)
 {
-    // The runtime outlives the guard, since what a library throws must be caught before the library is unloaded.
-    std::unique_ptr<Runtime> runtime;
-    return guarded([&] {
-        auto scheduler = std::make_unique<VSchedulerApp>();
-        VSchedulerApp& appScheduler = *scheduler;
-        runtime = Runtime::initRuntime(std::move(scheduler), applicationWindowLimit);
-        return runtime && loadApplicationFile(nameOf(fileName)) && appScheduler.run(argc, argv);
+    return claimed([&] {
+        // The runtime outlives the guard, since what a library throws must be caught before the library is unloaded.
+        std::unique_ptr<Runtime> runtime;
+        return guarded([&] {
+            auto scheduler = std::make_unique<VSchedulerApp>();
+            VSchedulerApp& appScheduler = *scheduler;
+            runtime = Runtime::initRuntime(std::move(scheduler), applicationWindowLimit);
+            return runtime && loadApplicationFile(nameOf(fileName)) && appScheduler.run(argc, argv);
+        });
     });
 }
 
 bool initCompiler()
 {
-    return guarded([] { return compilerUse.begin(Runtime::initCompiler()); });
+    return claimed([] { return guarded([] { return compilerUse.begin(Runtime::initCompiler()); }); });
 }
 
 bool compileFile(const char16_t* sourceFile, const char16_t* outputDirectory)
 {
-    if (!sourceFile || !outputDirectory)
-        return false;
-    return compilerUse.isActive() && guarded([&] { return compileToClassFiles(sourceFile, outputDirectory); });
+    return claimed([&] {
+        if (!sourceFile || !outputDirectory)
+            return false;
+        return compilerUse.isActive() && guarded([&] { return compileToClassFiles(sourceFile, outputDirectory); });
+    });
 }
 
 void shutdownCompiler()
 {
-    compilerUse.end();
+    claimed([] { compilerUse.end(); });
 }
 
 bool initControl()
 {
-    return guarded(
-        [] { return appletUse.begin(Runtime::initRuntime(std::make_unique<VSchedulerControl>(), appletWindowLimit)); });
+    return claimed([] {
+        return guarded([] {
+            return appletUse.begin(Runtime::initRuntime(std::make_unique<VSchedulerControl>(), appletWindowLimit));
+        });
+    });
 }
 
 VSchedulerBase* getScheduler()
 {
-    return currentScheduler;
+    return claimed([] { return currentScheduler; });
 }
 
 u32 loadApplet(VFileReader reader, const char16_t* fileName, const u8* data, u32 size)
 {
-    if (!appletUse.isActive() || (!data && size > 0))
-        return 0;
-    return guarded([&] { return loadAppletClass(reader ? reader : readNothing, nameOf(fileName), {data, size}); });
+    return claimed([&]() -> u32 {
+        if (!appletUse.isActive() || (!data && size > 0))
+            return 0;
+        return guarded([&] { return loadAppletClass(reader ? reader : readNothing, nameOf(fileName), {data, size}); });
+    });
 }
 
 bool createApplet(u32 classId, HostComponent* host)
 {
-    return withControl(currentScheduler,
-                       [&](VSchedulerControl& control) { return control.createApplet(classId, host); });
+    return claimed([&] {
+        return withControl(currentScheduler,
+                           [&](VSchedulerControl& control) { return control.createApplet(classId, host); });
+    });
 }
 
 bool callIdleCtl(VSchedulerBase* scheduler)
@@ -156,12 +178,14 @@ bool callSizeCtl(VSchedulerBase* scheduler, u32 width, u32 height)
 
 u32 onFocusEventCtl(VSchedulerBase* scheduler, u32 focus)
 {
-    return withControl(scheduler, [&](VSchedulerControl& control) { return control.onFocusEvent(focus); });
+    return claimed([&] {
+        return withControl(scheduler, [&](VSchedulerControl& control) { return control.onFocusEvent(focus); });
+    });
 }
 
 void shutdownControl()
 {
-    appletUse.end();
+    claimed([] { appletUse.end(); });
 }
 
 } // namespace velt
