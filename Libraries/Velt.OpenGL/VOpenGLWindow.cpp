@@ -25,8 +25,14 @@ bool VOpenGLWindow::createGLWindow(const std::string& title, platform::WindowSiz
 {
     const auto connection = platform::DisplayConnection::shared();
     const bool isOpen = connection && openWindow(connection, {title, size, 0, platform::chooseGLVisual(*connection)});
-    if (isOpen && send(ComponentEvent::Init))
-        sendInitialSize();
+    try {
+        if (isOpen && send(ComponentEvent::Init))
+            sendInitialSize();
+    } catch (const NativeFailure&) {
+        // A graphics library that the context needs is missing, and the program stops with a window less.
+        deleteWindow();
+        throw;
+    }
     // A failure in an event method has been reported, and stops the program as soon as the constructor returns.
     if (isOpen && renderingStarted_)
         return true;
