@@ -24,7 +24,10 @@ void VOpenGLWindow::loadImplementation()
 bool VOpenGLWindow::createGLWindow(const std::string& title, platform::WindowSize size)
 {
     const auto connection = platform::DisplayConnection::shared();
-    const bool isOpen = connection && openWindow(connection, {title, size, 0, platform::chooseGLVisual(*connection)});
+    // Chosen beforehand, since a library that it loads may be missing, and g++ 12 misunwinds an aggregate that a
+    // throwing member leaves half built.
+    const unsigned long visual = connection ? platform::chooseGLVisual(*connection) : 0;
+    const bool isOpen = connection && openWindow(connection, {title, size, 0, visual});
     try {
         if (isOpen && send(ComponentEvent::Init))
             sendInitialSize();
