@@ -19,6 +19,13 @@ constexpr std::string_view libraryList = VELT_GRAPHICS_LIBRARIES;
 
 std::atomic<MissingGraphicsHandler> handler = nullptr;
 
+std::string describe(const MissingGraphics& missing)
+{
+    const std::string name(missing.name);
+    return missing.kind == MissingGraphics::Kind::Library ? "can't load the graphics library '" + name + "'"
+                                                          : "the graphics libraries have no function '" + name + "'";
+}
+
 [[noreturn]] void endProcess(const MissingGraphics& missing)
 {
     const char* format = missing.kind == MissingGraphics::Kind::Library
@@ -80,6 +87,13 @@ private:
 void handleMissingGraphics(MissingGraphicsHandler given)
 {
     handler = given;
+}
+
+GraphicsUnavailable::GraphicsUnavailable(const MissingGraphics& missing) : std::runtime_error(describe(missing)) {}
+
+void throwMissingGraphics(const MissingGraphics& missing)
+{
+    throw GraphicsUnavailable(missing);
 }
 
 void* graphicsSymbol(const char* name)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <stdexcept>
 #include <string_view>
 
 namespace velt::platform {
@@ -27,6 +28,16 @@ using MissingGraphicsHandler = void (*)(const MissingGraphics& missing);
 /// Without a handler the process ends with a message, as the dynamic loader would have ended it at start-up. A native
 /// library sets one that stops only the program.
 void handleMissingGraphics(MissingGraphicsHandler handler);
+
+/// What `throwMissingGraphics` throws. Its text says what is missing, such as "can't load the graphics library
+/// 'libX11.so.6'", for a host to print after its own name.
+class GraphicsUnavailable : public std::runtime_error {
+public:
+    explicit GraphicsUnavailable(const MissingGraphics& missing);
+};
+
+/// The handler of a host that goes on without a display, or ends in its own way.
+[[noreturn]] void throwMissingGraphics(const MissingGraphics& missing);
 
 /// The address of a symbol of the graphics libraries, which are loaded as far as the first that has it. A library or
 /// symbol that is missing goes to the handler.
