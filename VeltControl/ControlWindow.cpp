@@ -1,6 +1,7 @@
 #include "VeltControl/ControlWindow.h"
 
 #include "platform/x11/Embedding.h"
+#include "platform/x11/GraphicsStack.h"
 
 #include <system_error>
 
@@ -11,6 +12,8 @@ using EventKind = platform::WindowEvent::Kind;
 std::unique_ptr<ControlWindow> ControlWindow::create(u32 parent, const Rect& position, IMessageLoop& loop,
                                                      Messages& messages)
 try {
+    // Without Xlib the control has no window, and the page that embeds it goes on.
+    platform::handleMissingGraphics(platform::throwMissingGraphics);
     // On a shared connection, one control could read another's events just after that one had looked for them.
     const auto connection = parent != 0 ? platform::DisplayConnection::open() : nullptr;
     const platform::WindowOptions options{.size = {position.width(), position.height()}, .parent = parent};
@@ -20,6 +23,8 @@ try {
         window->move(position);
     return window;
 } catch (const std::system_error&) {
+    return nullptr;
+} catch (const platform::GraphicsUnavailable&) {
     return nullptr;
 }
 

@@ -22,7 +22,7 @@ public:
         ~Messages() = default;
     };
 
-    /// Null when there is no display or no such parent.
+    /// Null when there is no display, no Xlib or no such parent.
     static std::unique_ptr<ControlWindow> create(u32 parent, const Rect& position, IMessageLoop& loop,
                                                  Messages& messages);
 

@@ -1,6 +1,7 @@
 #include "GLObject.h"
 
 #include "platform/x11/GraphicsStack.h"
+#include "velt/Native.h"
 
 #include <cmath>
 
@@ -33,8 +34,13 @@ void rotate(GLObject::Vector& first, GLObject::Vector& second, double angle)
 
 GLObject::~GLObject()
 {
-    if (displayList != 0)
+    if (displayList == 0)
+        return;
+    try {
         VELT_GRAPHICS(glDeleteLists)(displayList, 1);
+    } catch (const NativeFailure&) {
+        // Without the graphics libraries no list was ever made, and a program may still name one.
+    }
 }
 
 void GLObject::render() const

@@ -6,6 +6,7 @@
 #include "VOpenGLWindow.h"
 #include "VRenderingContext.h"
 #include "common/Members.h"
+#include "common/MissingGraphics.h"
 #include "common/VMatrix.h"
 
 namespace velt {
@@ -55,6 +56,7 @@ VELT_EXPORT int loadNames()
 
 VELT_EXPORT int loadImplementation()
 {
+    reportMissingGraphicsAsRuntimeErrors();
     VGLObject::loadImplementation();
     declareConstants(classOf<VOpenGL>());
     VOpenGL::loadImplementation();

@@ -24,9 +24,18 @@ void VOpenGLWindow::loadImplementation()
 bool VOpenGLWindow::createGLWindow(const std::string& title, platform::WindowSize size)
 {
     const auto connection = platform::DisplayConnection::shared();
-    const bool isOpen = connection && openWindow(connection, {title, size, 0, platform::chooseGLVisual(*connection)});
-    if (isOpen && send(ComponentEvent::Init))
-        sendInitialSize();
+    // Chosen beforehand, since a library that it loads may be missing, and g++ 12 misunwinds an aggregate that a
+    // throwing member leaves half built.
+    const unsigned long visual = connection ? platform::chooseGLVisual(*connection) : 0;
+    const bool isOpen = connection && openWindow(connection, {title, size, 0, visual});
+    try {
+        if (isOpen && send(ComponentEvent::Init))
+            sendInitialSize();
+    } catch (const NativeFailure&) {
+        // A graphics library that the context needs is missing, and the program stops with a window less.
+        deleteWindow();
+        throw;
+    }
     // A failure in an event method has been reported, and stops the program as soon as the constructor returns.
     if (isOpen && renderingStarted_)
         return true;

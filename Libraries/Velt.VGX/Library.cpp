@@ -3,6 +3,7 @@
 #include "MessageLoop.h"
 #include "VApplet.h"
 #include "common/Members.h"
+#include "common/MissingGraphics.h"
 #include "common/VBaseWindow.h"
 
 namespace velt {
@@ -64,6 +65,7 @@ VELT_EXPORT int loadNames()
 
 VELT_EXPORT int loadImplementation()
 {
+    reportMissingGraphicsAsRuntimeErrors();
     declareComponent(classOf<VComponent>());
     membersOf<VApplet>().constructor({}, [](VApplet&) {});
     declareBaseWindow(classOf<VBaseWindow>());

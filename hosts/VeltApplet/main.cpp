@@ -3,6 +3,7 @@
 #include "PipeClient.h"
 #include "Watchdog.h"
 #include "console/ConsoleProgram.h"
+#include "platform/x11/GraphicsStack.h"
 #include "velt/Text.h"
 
 #include <charconv>
@@ -55,6 +56,17 @@ u32 load(std::unique_ptr<PipeClient> pipe, const std::string& location)
     return loadApplet(readOverPipe, withFolder(location).c_str(), code.bytes.get(), code.size);
 }
 
+/// False when the applet fails, or when a graphics library that its window needs is missing.
+bool runInWindow(std::unique_ptr<AppletWindow>& window, const Connection& connection, platform::WindowId control,
+                 VSchedulerBase* scheduler, u32 appletClass)
+try {
+    window = AppletWindow::open(connection, control);
+    return !window || window->run(scheduler, appletClass);
+} catch (const platform::GraphicsUnavailable& missing) {
+    fail(std::string("VeltApplet: ") + missing.what());
+    return false;
+}
+
 ExitStatus show(std::unique_ptr<PipeClient> pipe, const std::string& location, const Connection& connection,
                 platform::WindowId control)
 {
@@ -63,17 +75,19 @@ ExitStatus show(std::unique_ptr<PipeClient> pipe, const std::string& location, c
     VSchedulerBase* scheduler = getScheduler();
     const u32 appletClass = load(std::move(pipe), location);
     // The window outlasts the shutdown, in which the applet's close event may still use it.
-    const auto window = appletClass != 0 ? AppletWindow::open(connection, control) : nullptr;
-    const bool hasSucceeded = appletClass != 0 && (!window || window->run(scheduler, appletClass));
+    std::unique_ptr<AppletWindow> window;
+    const bool hasSucceeded = appletClass != 0 && runInWindow(window, connection, control, scheduler, appletClass);
     shutdownControl();
     return hasSucceeded ? ExitStatus::Success : ExitStatus::Failure;
 }
 
 ExitStatus run(CommandLine arguments)
-{
+try {
     const std::optional<platform::WindowId> control = arguments.size() == 2 ? parseHandle(arguments[0]) : std::nullopt;
     if (!control)
         return ExitStatus::WrongUsage;
+    // The graphics libraries are loaded when first called, and one that is missing ends this program as a failure.
+    platform::handleMissingGraphics(platform::throwMissingGraphics);
     // The applet's window shares the connection that is never closed, since closing it would unload the OpenGL driver
     // before the driver's own allocations are accounted for. The watchdog has a connection of its own, so that it
     // never takes the window's events off the wire.
@@ -87,6 +101,9 @@ ExitStatus run(CommandLine arguments)
         return fail("VeltApplet: can't connect to the control");
     const Watchdog watchdog(controlExists);
     return show(std::move(pipe), arguments[1], connection, *control);
+} catch (const platform::GraphicsUnavailable& missing) {
+    // Xlib is the first that is needed, for the display, so nothing has started yet.
+    return fail(std::string("VeltApplet: ") + missing.what());
 }
 
 } // namespace

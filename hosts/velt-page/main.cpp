@@ -2,6 +2,7 @@
 #include "com/Registry.h"
 #include "console/ConsoleProgram.h"
 #include "pipe/NamedPipe.h"
+#include "platform/x11/GraphicsStack.h"
 #include "platform/x11/NativeWindow.h"
 #include "velt-page/ControlLibrary.h"
 #include "velt-page/PageSite.h"
@@ -77,13 +78,26 @@ void runUntilClosed(platform::NativeWindow& window, PageSite& site, IOleInPlaceO
     }
 }
 
-ExitStatus show(const Page& page, const std::string& location, const RegisteredClass& controlClass)
-{
+/// Null, with the reason printed, when there is no display or no Xlib.
+std::unique_ptr<platform::NativeWindow> openPageWindow(const std::string& location)
+try {
+    platform::handleMissingGraphics(platform::throwMissingGraphics);
     const auto connection = platform::DisplayConnection::open();
     const platform::WindowOptions options{.title = location, .size = initialSize};
-    const auto window = connection ? platform::NativeWindow::open(connection, options) : nullptr;
+    auto window = connection ? platform::NativeWindow::open(connection, options) : nullptr;
     if (!window)
-        return fail("velt-page: can't open the display");
+        fail("velt-page: can't open the display");
+    return window;
+} catch (const platform::GraphicsUnavailable& missing) {
+    fail(std::string("velt-page: ") + missing.what());
+    return nullptr;
+}
+
+ExitStatus show(const Page& page, const std::string& location, const RegisteredClass& controlClass)
+{
+    const auto window = openPageWindow(location);
+    if (!window)
+        return ExitStatus::Failure;
     const ControlLibrary library(controlClass.library);
     const auto site = makeComObject<PageSite>(page, window->id(), wholeOf(*window));
     const ComPtr<IOleObject> control = library.createControl(controlClass.id);

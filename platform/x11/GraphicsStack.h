@@ -4,11 +4,43 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <stdexcept>
+#include <string_view>
 
 namespace velt::platform {
 
-/// The address of a symbol of the graphics libraries, which are loaded as far as the first that has it. It ends the
-/// process with a message when a library or the symbol is missing, as the dynamic loader would have done at start-up.
+/// What a call of the graphics libraries needs and does not find.
+struct MissingGraphics {
+    enum class Kind {
+        Library,  // It does not load, or it is some other file under the library's name.
+        Function, // None of the libraries has it.
+    };
+
+    Kind kind;
+    /// Such as libGLU.so.1 or glXCreateContext.
+    std::string_view name;
+};
+
+/// It must not return. One that throws stops the call that needed the symbol, and a later call looks again, since a
+/// descriptor may have come free or a library been installed.
+using MissingGraphicsHandler = void (*)(const MissingGraphics& missing);
+
+/// Without a handler the process ends with a message, as the dynamic loader would have ended it at start-up. A native
+/// library sets one that stops only the program.
+void handleMissingGraphics(MissingGraphicsHandler handler);
+
+/// What `throwMissingGraphics` throws. Its text says what is missing, such as "can't load the graphics library
+/// 'libX11.so.6'", for a host to print after its own name.
+class GraphicsUnavailable : public std::runtime_error {
+public:
+    explicit GraphicsUnavailable(const MissingGraphics& missing);
+};
+
+/// The handler of a host that goes on without a display, or ends in its own way.
+[[noreturn]] void throwMissingGraphics(const MissingGraphics& missing);
+
+/// The address of a symbol of the graphics libraries, which are loaded as far as the first that has it. A library or
+/// symbol that is missing goes to the handler.
 void* graphicsSymbol(const char* name);
 
 /// A name as a template argument.

@@ -8,6 +8,8 @@
 
 #include <csignal>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 
 #include <fcntl.h>
 #include <sys/prctl.h>
@@ -220,6 +222,76 @@ TEST_F(AppletOnScreenWithoutGLX, FailsItsStartAndLeavesThePageAsItWas)
     closePage();
     EXPECT_THAT(output(), HasSubstr("FAILED TO CREATE A RENDERING CONTEXT"));
     EXPECT_THAT(output(), testing::Not(HasSubstr("Sanitizer")));
+}
+
+/// Each of the graphics libraries in turn lies first on the library path, as an empty file or as some other library.
+class AppletWithoutAGraphicsLibrary : public AppletInPage {
+protected:
+    enum class StandIn { EmptyFile, OtherLibrary };
+
+    static std::vector<std::string> libraries()
+    {
+        std::istringstream names(VELT_GRAPHICS_LIBRARIES);
+        return {std::istream_iterator<std::string>(names), std::istream_iterator<std::string>()};
+    }
+
+    /// Gives the setting of the library path that finds the stand-in first.
+    std::string replace(const std::string& library, StandIn standIn) const
+    {
+        fs::remove_all(standIns_.path());
+        if (standIn == StandIn::EmptyFile)
+            standIns_.write(library, "");
+        else
+            fs::copy_file(VELT_BUILD_DIRECTORY "/lib/velt/lib/Velt.Math.so", standIns_.write(library, ""),
+                          fs::copy_options::overwrite_existing);
+        return standIns_.path().string();
+    }
+
+private:
+    const TemporaryDirectory standIns_;
+};
+
+TEST_F(AppletWithoutAGraphicsLibrary, FailsAsAnyAppletDoesAndNeverTakesThePageWithIt)
+{
+    server.serve("/demo/Pinwheel.velt", contentOf(example));
+    const std::vector<std::string> names = libraries();
+    ASSERT_EQ(names.size(), 5U);
+    // Xlib is the page's own, and the first that VeltApplet needs; its window needs OpenGL and GLX; the applet's
+    // first OpenGL calls need the rest.
+    const std::pair<std::string, std::string> stops[] = {
+        {names[0], "velt-page: can't load the graphics library '" + names[0] + "'\n"},
+        {names[1], "VeltApplet: can't load the graphics library '" + names[1] + "'\n"},
+        {names[2], "VeltApplet: can't load the graphics library '" + names[2] + "'\n"},
+        {names[3], "\nVELT RUNTIME ERROR: UNABLE TO LOAD THE GRAPHICS LIBRARY '" + names[3] + "'\n"},
+        {names[4], "\nVELT RUNTIME ERROR: UNABLE TO LOAD THE GRAPHICS LIBRARY '" + names[4] + "'\n"},
+    };
+    for (const auto& [library, message] : stops) {
+        for (const StandIn standIn : {StandIn::EmptyFile, StandIn::OtherLibrary}) {
+            SCOPED_TRACE(library + (standIn == StandIn::EmptyFile ? " as an empty file" : " as another library"));
+            const std::string path = replace(library, standIn);
+            if (library == names[0]) {
+                const ProcessOptions options{.environment = {"LD_LIBRARY_PATH=" + path, "VELT_REGISTRY="}};
+                const ProcessResult page =
+                    runProcess({builtProgram("velt-page"), server.origin(), "Pinwheel.velt"}, options);
+                EXPECT_EQ(page.status, 1);
+                EXPECT_EQ(page.errorOutput, message);
+                const ProcessResult applet =
+                    runProcess({builtProgram("VeltApplet"), "00000001", "Pinwheel.velt"}, options);
+                EXPECT_EQ(applet.status, 1);
+                EXPECT_EQ(applet.errorOutput, "VeltApplet: can't load the graphics library '" + library + "'\n");
+                continue;
+            }
+            setenv("LD_LIBRARY_PATH", path.c_str(), 1);
+            open(server.origin() + "/demo/index.html", "Pinwheel.velt");
+            unsetenv("LD_LIBRARY_PATH");
+            EXPECT_TRUE(prints(message));
+            EXPECT_TRUE(eventually([&] { return appletProcess() == 0; }));
+            EXPECT_TRUE(screen.shows(window, 5, 5, white));
+            closePage();
+            // What a process prints as it aborts.
+            EXPECT_THAT(output(), testing::Not(HasSubstr("of the graphics libraries")));
+        }
+    }
 }
 
 TEST_F(AppletInPage, ThatNeverReturnsStillEndsWithThePage)
