@@ -26,7 +26,7 @@ std::optional<std::u16string> readRegistryString(const std::string& subKey, cons
     const std::optional<std::string> value = Registry::load().find(R"(HKEY_LOCAL_MACHINE\)" + subKey, valueName);
     if (!value)
         return std::nullopt;
-    std::u16string text = fromUtf8(*value);
+    std::u16string text = fromUtf8Replacing(*value);
     return text.size() <= maxRegistryStringLength ? std::optional(std::move(text)) : std::nullopt;
 }
 

@@ -15,7 +15,7 @@ std::filesystem::path toPath(std::u16string_view text)
 
 std::u16string pathText(const std::filesystem::path& path)
 {
-    return fromUtf8(path.native());
+    return fromUtf8Replacing(path.native());
 }
 
 std::filesystem::path getInstallDirectory()

@@ -129,7 +129,7 @@ std::u16string VExpression::className() const
 {
     const std::unique_ptr<char, FreeDeleter> name(abi::__cxa_demangle(typeid(*this).name(), nullptr, nullptr, nullptr));
     const std::string_view qualified = name.get();
-    return fromUtf8(qualified.substr(qualified.rfind(':') + 1));
+    return fromUtf8Replacing(qualified.substr(qualified.rfind(':') + 1));
 }
 
 std::u16string VExpression::heading() const

@@ -44,7 +44,7 @@ Failure reportFileFailure(const platform::FileFailure& failure)
 {
     if (failure.reason == std::errc::interrupted)
         return runtimeError(u"THE WRITE OF THE CLASS FILES WAS INTERRUPTED");
-    std::u16string reason = fromUtf8(failure.reason.message());
+    std::u16string reason = fromUtf8Replacing(failure.reason.message());
     toUpperInPlace(reason);
     return runtimeError(
         concatStrings(u"ERROR ENCOUNTERED WHILE WRITING '", platform::pathText(failure.path), u"': ", reason));

@@ -34,7 +34,7 @@ u8* readOverPipe(const char16_t* location, u32* size)
 /// would be the server's root instead of the page's own folder.
 std::u16string withFolder(std::string_view location)
 {
-    return (location.find('/') == location.npos ? u"./" : u"") + fromUtf8(location);
+    return (location.find('/') == location.npos ? u"./" : u"") + fromUtf8Replacing(location);
 }
 
 std::optional<platform::WindowId> parseHandle(std::string_view text)

@@ -15,7 +15,7 @@ constexpr long statusNone = 0;
 
 class UrlMoniker final : public ComObject<IMoniker> {
 public:
-    explicit UrlMoniker(const std::string& url) : url_(fromUtf8(url)) {}
+    explicit UrlMoniker(const std::string& url) : url_(fromUtf8Replacing(url)) {}
 
     HResult GetDisplayName(std::u16string& name) override
     {

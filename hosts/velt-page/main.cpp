@@ -58,7 +58,7 @@ Rect wholeOf(const platform::NativeWindow& window)
 bool activate(const ComPtr<IOleObject>& control, PageSite& site, std::string_view location)
 {
     const auto parameters = makeComObject<PropertyBag>();
-    parameters->Write(u"VELT", fromUtf8(location));
+    parameters->Write(u"VELT", fromUtf8Replacing(location));
     const auto persistent = control.as<IPersistPropertyBag>();
     return persistent && !failed(control->SetClientSite(&site)) && !failed(persistent->Load(*parameters)) &&
            !failed(control->DoVerb(IOleObject::Verb::InPlaceActivate));

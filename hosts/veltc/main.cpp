@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -62,6 +63,17 @@ bool checkSource(const char* source)
     return true;
 }
 
+/// The compiler takes names as UTF-16, in which a name that is not UTF-8 would hold U+FFFD and so name another file.
+std::optional<std::u16string> nameText(std::string_view what, const char* path)
+{
+    DecodedUtf8 name = decodeUtf8(path);
+    if (name.firstUndecodable) {
+        reportProblem(what, path, std::strerror(EILSEQ));
+        return std::nullopt;
+    }
+    return std::move(name.text);
+}
+
 bool createDirectory(const char* directory)
 {
     std::error_code error;
@@ -100,9 +112,12 @@ private:
 bool compile(const Request& request)
 {
     const EndingSignals held;
-    if (!checkSource(request.source) || !createDirectory(request.directory) || !initCompiler())
+    const std::optional<std::u16string> source = nameText("can't read", request.source);
+    const std::optional<std::u16string> directory =
+        source ? nameText("can't write to", request.directory) : std::nullopt;
+    if (!directory || !checkSource(request.source) || !createDirectory(request.directory) || !initCompiler())
         return false;
-    const bool hasSucceeded = compileFile(fromUtf8(request.source).c_str(), fromUtf8(request.directory).c_str());
+    const bool hasSucceeded = compileFile(source->c_str(), directory->c_str());
     shutdownCompiler();
     return hasSucceeded;
 }

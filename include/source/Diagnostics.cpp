@@ -73,7 +73,7 @@ void reportCurrentException() noexcept
         } catch (const std::bad_alloc&) {
             runtimeError(u"OUT OF MEMORY");
         } catch (const std::exception& exception) {
-            runtimeError(fromUtf8(exception.what()));
+            runtimeError(fromUtf8Replacing(exception.what()));
         } catch (...) {
             runtimeError(u"UNKNOWN NATIVE EXCEPTION");
         }

@@ -117,11 +117,6 @@ std::string toUtf8(std::u16string_view text)
     return convertUtf<char>(text);
 }
 
-std::u16string fromUtf8(std::string_view text)
-{
-    return convertUtf<char16_t>(text);
-}
-
 std::u16string hexText(u64 value, std::size_t width)
 {
     std::u16string digits;

@@ -10,9 +10,8 @@
 
 namespace velt {
 
-/// Both conversions leave out what is not valid in their input, such as half of a surrogate pair.
+/// Leaves out what is not valid in its input, such as half of a surrogate pair.
 std::string toUtf8(std::u16string_view text);
-std::u16string fromUtf8(std::string_view text);
 
 /// UTF-8 in which each sequence that is not UTF-8 has become one U+FFFD, counted as the WHATWG decoder counts them: a
 /// sequence cut short is one, and so is each byte that can start nothing there. Overlong forms, encoded surrogates and
@@ -24,8 +23,10 @@ struct DecodedUtf8 {
 };
 DecodedUtf8 decodeUtf8(std::string_view bytes);
 
-/// For text that a user gave on purpose, such as a program's arguments and its console input, where a wrong byte must
-/// neither stop the program nor vanish. Source files and class documents are refused at `firstUndecodable` instead.
+/// For text that should go on though a byte in it is wrong, where the byte must neither stop anything nor vanish: a
+/// program's arguments and console input, file names, the system's messages and the text a native library hands over.
+/// A file name with U+FFFD in it no longer names its file, so it fails to open as a missing one does. Source files and
+/// class documents are refused at `firstUndecodable` instead.
 inline std::u16string fromUtf8Replacing(std::string_view bytes)
 {
     return decodeUtf8(bytes).text;

@@ -94,6 +94,7 @@ public:
     virtual bool canOpenWindow() = 0;
     virtual void* clearArray(VArray* array) = 0;
     virtual std::string* toUtf8(std::string* out, const std::u16string* text) = 0;
+    // Each sequence in `text` that is not UTF-8 becomes one U+FFFD.
     virtual std::u16string* fromUtf8(std::u16string* out, const std::string* text) = 0;
     virtual VArray* newArrayWithBuffer(void* data, u32 length, u32 elementClassId, bool borrowed) = 0;
     virtual VArray* newArray(void* data, u32 length, u32 elementClassId) = 0;

@@ -46,7 +46,7 @@ protected:
         const std::string name = "Case" + std::to_string(++caseCount_);
         if (!compile("class " + name + " : Base { " + std::string(method) + " }"))
             return nullptr;
-        return dynamic_cast<const VMethodBytecode*>(findGlobalClass(fromUtf8(name))->methods().front().get());
+        return dynamic_cast<const VMethodBytecode*>(findGlobalClass(fromUtf8Replacing(name))->methods().front().get());
     }
 
     void expectListings(std::initializer_list<Case> cases)

@@ -62,7 +62,7 @@ std::string undecodableAt(std::string& document)
     const std::size_t lineStart = document.rfind('\n', place) + 1;
     return "INVALID UTF-8 SEQUENCE ENCOUNTERED AT LINE " +
            std::to_string(std::ranges::count(document.substr(0, place), '\n') + 1) + ", CHARACTER " +
-           std::to_string(fromUtf8(document.substr(lineStart, place - lineStart)).size() + 1);
+           std::to_string(fromUtf8Replacing(document.substr(lineStart, place - lineStart)).size() + 1);
 }
 
 // Wherever a sequence that is not UTF-8 stands, in the main document or in one that it leads to, it ends the load.

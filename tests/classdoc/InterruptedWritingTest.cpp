@@ -63,7 +63,9 @@ protected:
         if (child == 0) {
             dup2(open("/dev/null", O_WRONLY), STDOUT_FILENO);
             setUp();
-            _exit(compileToClassFiles(fromUtf8(source.native()), fromUtf8(output_.path().native())) ? 0 : 1);
+            _exit(compileToClassFiles(fromUtf8Replacing(source.native()), fromUtf8Replacing(output_.path().native()))
+                      ? 0
+                      : 1);
         }
         return statusOf(child);
     }

@@ -22,8 +22,8 @@ struct Key {
 std::pair<bool, VSwitchMaps> readKey(std::string_view key)
 {
     XMLSourceChars text;
-    text.assign(fromUtf8("<method><switchMaps><switchMapIntegral end=\"0\"><case key=\"" + std::string(key) +
-                         "\" jmp=\"4\"/></switchMapIntegral></switchMaps></method>"));
+    text.assign(fromUtf8Replacing("<method><switchMaps><switchMapIntegral end=\"0\"><case key=\"" + std::string(key) +
+                                  "\" jmp=\"4\"/></switchMapIntegral></switchMaps></method>"));
     const std::unique_ptr<XMLDocument> document = text.parse();
     VSwitchMaps maps;
     const bool isRead = document && readSwitchMaps(*document->root(), maps);

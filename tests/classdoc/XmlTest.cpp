@@ -11,7 +11,7 @@ namespace {
 std::unique_ptr<XMLDocument> parse(std::string_view xml)
 {
     XMLSourceChars text;
-    text.assign(fromUtf8(xml));
+    text.assign(fromUtf8Replacing(xml));
     return text.parse();
 }
 
@@ -39,7 +39,7 @@ TEST(XmlText, EveryCodeUnitSurvivesBeingStored)
     for (u32 unit = 0; unit <= 0xFFFF; ++unit)
         text += static_cast<char16_t>(unit);
     text += u'\xD800';
-    EXPECT_TRUE(decodeEntities(fromUtf8(toUtf8(escapeText(text)))) == text);
+    EXPECT_TRUE(decodeEntities(fromUtf8Replacing(toUtf8(escapeText(text)))) == text);
 }
 
 TEST(XmlDialect, WritesBackWhatItReads)

@@ -314,7 +314,7 @@ TEST_F(Diagnostics, OfBytesThatAreNotUtf8)
     for (auto [line, shown] : cases) {
         const std::size_t place = line.find('@');
         line.erase(place, 1);
-        const std::size_t column = fromUtf8(line.substr(0, place)).size() + 1;
+        const std::size_t column = fromUtf8Replacing(line.substr(0, place)).size() + 1;
         // Both lines are given numbers alike.
         shown.replace(shown.find('#'), 1, std::to_string(caseNumber()));
         EXPECT_EQ(outputFor("class C# { ` }\n" + line + "\n"),

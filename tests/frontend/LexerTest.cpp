@@ -41,7 +41,7 @@ std::string lineOf(const VElement& token)
 std::string tokensOf(std::string_view source, std::string (*show)(const VElement&) = describe)
 {
     VSourceChars text;
-    text.append(fromUtf8(source));
+    text.append(fromUtf8Replacing(source));
     ErrorReports reports(text);
     const ScopedValue state(compileState, CompileState{.reporter = &reports});
     std::optional<VElementList> tokens;

@@ -4,6 +4,8 @@
 #include "support/ReplacedBytes.h"
 #include "support/TemporaryDirectory.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <unistd.h>
@@ -105,6 +107,32 @@ TEST_F(HostPrograms, GiveEachUndecodableSequenceOfAnArgumentAsOneReplacement)
     EXPECT_EQ(misnamed.status, 1);
     EXPECT_THAT(misnamed.output,
                 testing::HasSubstr("ERROR ENCOUNTERED WHILE LOADING VELT SOURCE FROM SPECIFIED FILENAME"));
+}
+
+// Without the byte, each name would be that of another file, which `veltc` would read or write in silence. Both
+// files exist under the names with and without it.
+TEST_F(HostPrograms, RefuseNamesThatAreNotUtf8ToCompile)
+{
+    const std::string source = "\xFF\xC3\xA9"
+                               "cho.velt";
+    const std::string folder = "ou\xFFt";
+    write(source.c_str(), "");
+    std::filesystem::create_directories(directory / folder);
+    std::filesystem::create_directories(directory / "out");
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"veltc", source}, "veltc: can't read " + source},
+        {{"veltc", source, "-o", "out"}, "veltc: can't read " + source},
+        {{"veltc", "écho.velt", "-o", folder}, "veltc: can't write to " + folder},
+        {{"veltc", "écho.velt", "-o", folder + "/below"}, "veltc: can't write to " + folder + "/below"},
+    };
+    for (const auto& [command, problem] : cases) {
+        const ProcessResult result = run(command);
+        EXPECT_EQ(result.status, 1) << testing::PrintToString(command);
+        EXPECT_EQ(result.errorOutput, problem + ": " + std::strerror(EILSEQ) + "\n") << testing::PrintToString(command);
+        for (const std::filesystem::path written :
+             {"Main.class", "out/Main.class", "ou\xFFt/below", "ou\xFFt/Main.class"})
+            EXPECT_FALSE(std::filesystem::exists(directory / written)) << written << testing::PrintToString(command);
+    }
 }
 
 // A source file or a class document that holds a sequence that is not UTF-8 is refused and runs nothing. The place

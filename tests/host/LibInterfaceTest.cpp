@@ -1,5 +1,6 @@
 // The native-library interface, called as a library calls it.
 #include "model/VClassRegistry.h"
+#include "support/ReplacedBytes.h"
 #include "support/RuntimeTest.h"
 #include "velt/VLibInterface.h"
 #include "vm/VException.h"
@@ -137,6 +138,18 @@ TEST_F(LibInterface, LeavesBorrowedArrayDataAlone)
     EXPECT_EQ(runtime.arrayByteSize(array), 80u);
     runtime.clearArray(array);
     EXPECT_EQ(runtime.arrayLength(array), 0u);
+}
+
+/// A library's text goes on with each undecodable sequence as one U+FFFD, where the bytes vanished.
+TEST_F(LibInterface, ReplacesEachUndecodableSequenceOfAText)
+{
+    for (const auto& [bytes, replaced] : replacedBytes()) {
+        std::u16string wide;
+        std::string narrow;
+        ASSERT_EQ(runtime.fromUtf8(&wide, &bytes), &wide);
+        ASSERT_EQ(runtime.toUtf8(&narrow, &wide), &narrow);
+        EXPECT_EQ(narrow, replaced) << bytes;
+    }
 }
 
 TEST_F(LibInterface, CountsWindowsAgainstTheLimit)

@@ -27,9 +27,10 @@ TEST(Diagnostics, TheKindChoosesThePrefixAndTheTextBecomesUtf8)
                       "\nVELT RUNTIME ERROR: 5\n\nVELT OBJECTBASE ERROR: 6\né😀!\n");
 }
 
-TEST(Text, OnlyTheBrokenPartOfUtf8IsLeftOut)
+TEST(Text, OnlyTheBrokenPartOfUtf8IsReplaced)
 {
-    EXPECT_EQ(fromUtf8("caf\xE9\"; \xF0\x9F\xC3\xA9 \xC0\x80\xED\xA0\x80.\xE2\x82"), u"caf\"; é .");
+    EXPECT_EQ(fromUtf8Replacing("caf\xE9\"; \xF0\x9F\xC3\xA9 \xC0\x80\xED\xA0\x80.\xE2\x82"),
+              u"caf\uFFFD\"; \uFFFDé \uFFFD\uFFFD\uFFFD\uFFFD\uFFFD.\uFFFD");
 }
 
 // Each case stands at the start, in the middle and at the end of a text, and the marks show where the first
@@ -69,7 +70,7 @@ TEST(Text, EachUndecodableSequenceIsOneReplacementWhereverItStands)
              {std::pair{"", "a"}, std::pair{"a\xF0\x9D\x84\x9E", "b"}, std::pair{"ab", ""}}) {
             const DecodedUtf8 decoded = decodeUtf8(before + bytes + after);
             const std::u16string decodedBefore = decodeUtf8(before).text;
-            EXPECT_EQ(decoded.text, decodedBefore + text + fromUtf8(after)) << before + bytes;
+            EXPECT_EQ(decoded.text, decodedBefore + text + fromUtf8Replacing(after)) << before + bytes;
             EXPECT_EQ(decoded.firstUndecodable, isUndecodable ? std::optional(decodedBefore.size()) : std::nullopt)
                 << before + bytes;
             EXPECT_EQ(fromUtf8Replacing(before + bytes + after), decoded.text);
@@ -101,6 +102,21 @@ TEST(Files, AreListedInOrderWithoutFolders)
     directory.write("folder/c", "");
     EXPECT_EQ(scanDirectory(pathText(directory.path())), files);
     EXPECT_FALSE(scanDirectory(pathText(directory / "missing")));
+}
+
+// A name that is not UTF-8 is listed with U+FFFD, so it opens no file, and never that of another file.
+TEST(Files, WhoseNamesAreNotUtf8AreListedWithAReplacementAndNotRead)
+{
+    const TemporaryDirectory directory;
+    directory.write("a\xFF"
+                    "b",
+                    "named");
+    directory.write("ab", "other");
+    const auto paths = scanDirectory(pathText(directory.path()));
+    ASSERT_TRUE(paths);
+    EXPECT_EQ(*paths, (std::vector{pathText(directory / "ab"), pathText(directory.path()) + u"/a\uFFFDb"}));
+    u32 size = 0;
+    EXPECT_FALSE(readFile(paths->back(), size));
 }
 
 TEST(Paths, AreTakenApart)

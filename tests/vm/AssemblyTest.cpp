@@ -52,7 +52,7 @@ constexpr std::string_view program = R"(
 
 VBaseClass& classNamed(const std::string& name)
 {
-    return *findClassBySimpleName(fromUtf8(name)).found;
+    return *findClassBySimpleName(fromUtf8Replacing(name)).found;
 }
 
 u32 memberIndex(const std::string& word, VOperandKind kind)
@@ -60,7 +60,7 @@ u32 memberIndex(const std::string& word, VOperandKind kind)
     const std::size_t dot = word.find('.');
     const std::size_t hash = word.find('#');
     VBaseClass& owner = classNamed(word.substr(0, dot));
-    const std::u16string name = fromUtf8(word.substr(dot + 1, hash - dot - 1));
+    const std::u16string name = fromUtf8Replacing(word.substr(dot + 1, hash - dot - 1));
     if (kind == OPERAND_ATTRIBUTE)
         return owner.asClass()->findAttribute(name)->index();
     return owner.methodsNamed(name)[hash == std::string::npos ? 0 : std::stoul(word.substr(hash + 1))]->index();

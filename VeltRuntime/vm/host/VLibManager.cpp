@@ -336,7 +336,7 @@ std::string* VLibManager::toUtf8(std::string* out, const std::u16string* text)
 
 std::u16string* VLibManager::fromUtf8(std::u16string* out, const std::string* text)
 {
-    return slotGate::admits() && out && text ? &(*out = velt::fromUtf8(*text)) : nullptr;
+    return slotGate::admits() && out && text ? &(*out = velt::fromUtf8Replacing(*text)) : nullptr;
 }
 
 void VLibManager::reportError(const char16_t*, const char16_t*, const char16_t* message, VErrorKind kind)

@@ -24,7 +24,7 @@ Script readScript()
     Script read;
     std::string version;
     words >> read.label >> version >> read.refusals;
-    read.version = fromUtf8(version);
+    read.version = fromUtf8Replacing(version);
     return read;
 }
 
@@ -32,7 +32,7 @@ Script script = readScript();
 
 void announce(const char* call)
 {
-    libManager->print(fromUtf8(script.label + call).c_str());
+    libManager->print(fromUtf8Replacing(script.label + call).c_str());
 }
 
 } // namespace
