@@ -10,7 +10,7 @@ namespace {
 /// Each call of the libraries happens inside a native, which turns this into its runtime error.
 [[noreturn]] void stopProgram(const platform::MissingGraphics& missing)
 {
-    const std::u16string name = fromUtf8(missing.name);
+    const std::u16string name = fromUtf8Replacing(missing.name);
     if (missing.kind == platform::MissingGraphics::Kind::Library)
         throw NativeFailure{concatStrings(u"UNABLE TO LOAD THE GRAPHICS LIBRARY '", name, u"'")};
     throw NativeFailure{concatStrings(u"THE GRAPHICS LIBRARIES HAVE NO FUNCTION '", name, u"'")};
