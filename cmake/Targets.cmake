@@ -31,13 +31,15 @@ endfunction()
 
 add_custom_target(velt_native_libraries)
 
-# velt_native_library(<name> SOURCES <file>... [USES <target>...] [DIRECTORY <folder>]): a plug-in <name>.so. Without a
-# DIRECTORY it lies where the runtime finds it, and is installed.
+# velt_native_library(<name> SOURCES <file>... [USES <target>...] [DIRECTORY <folder>] [EXPORTS <function>...]): a
+# plug-in <name>.so, which exports the functions named besides those that the runtime asks for. Without a DIRECTORY it
+# lies where the runtime finds it, and is installed.
 function(velt_native_library name)
-    cmake_parse_arguments(PARSE_ARGV 1 arg "" "DIRECTORY" "SOURCES;USES")
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "DIRECTORY" "SOURCES;USES;EXPORTS")
     add_library(${name} MODULE ${arg_SOURCES})
     target_link_libraries(${name} PRIVATE velt_base ${arg_USES})
-    velt_exports(${name} getLibInterfaceVersion initialize loadNames loadImplementation initStaticAttributes)
+    velt_exports(${name} getLibInterfaceVersion initialize loadNames loadImplementation initStaticAttributes
+                 ${arg_EXPORTS})
     if(NOT arg_DIRECTORY)
         set(arg_DIRECTORY ${PROJECT_BINARY_DIR}/${VELT_NATIVE_LIBRARY_DIRECTORY})
         install(TARGETS ${name} DESTINATION ${VELT_NATIVE_LIBRARY_DIRECTORY})

@@ -6,6 +6,8 @@
 
 #include <gmock/gmock.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <functional>
 #include <latch>
@@ -235,7 +237,11 @@ protected:
         std::filesystem::create_symlink(buildTree / "tests/plugins/Intruder.so", home / "lib/Intruder.so");
         setenv("VELT_HOME", home.path().c_str(), true);
     }
-    ~ClaimFromALibrary() override { setenv("VELT_HOME", (buildTree / "lib/velt").c_str(), true); }
+    ~ClaimFromALibrary() override
+    {
+        setenv("VELT_HOME", (buildTree / "lib/velt").c_str(), true);
+        unsetenv("VELT_GC_STRESS");
+    }
 
     const TemporaryDirectory home;
 };
@@ -275,6 +281,53 @@ TEST_F(ClaimFromALibrary, RefusesEveryExportThatANativeMethodCalls)
     std::string output = outcome.output;
     EXPECT_EQ(takeRefusals(output), 2 * 17);
     EXPECT_EQ(output, "00");
+}
+
+// The collector runs the destructor of a native object on its own thread: during a run, and between an applet's events
+// when no call of the host holds the runtime.
+TEST_F(ClaimFromALibrary, RefusesEveryExportThatADestructorCalls)
+{
+    setenv("VELT_GC_STRESS", "1", true);
+    constexpr int guests = 20;
+    const Outcome outcome = runSource(R"(
+        using Library.Embedding;
+        class A {
+            public static void main(String[] args) {
+                for (int i = 0; i < 20; i += 1) { Guest guest = new Guest(); }
+                Stream.out.write("ran");
+            }
+        })");
+    EXPECT_TRUE(outcome.hasSucceeded);
+    std::string output = outcome.output;
+    EXPECT_EQ(takeRefusals(output), 17 * guests);
+    EXPECT_EQ(output, "ran");
+
+    const std::string applet = R"(
+        using Library.VGX;
+        using Library.Embedding;
+        class Board : Applet {
+            public virtual void init() { for (int i = 0; i < 20; i += 1) { Guest guest = new Guest(); } }
+            public virtual void idle() { Stream.out.write("idle "); }
+            public virtual void close() { Stream.out.write("close"); }
+        })";
+    ASSERT_TRUE(initControl());
+    const u32 classId = loadApplet(nullptr, u"applet.velt", reinterpret_cast<const u8*>(applet.data()), applet.size());
+    void* const intruder = dlopen((buildTree / "tests/plugins/Intruder.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(intruder, nullptr);
+    const auto awaitDestroyedGuests = reinterpret_cast<int (*)(int)>(dlsym(intruder, "awaitDestroyedGuests"));
+    ASSERT_NE(awaitDestroyedGuests, nullptr);
+    HostComponent host{};
+    EXPECT_EQ(outputOf([&] {
+                  EXPECT_TRUE(createApplet(classId, &host));
+                  EXPECT_EQ(awaitDestroyedGuests(guests), 0);
+              }),
+              repeated(refusal, 17 * guests));
+    dlclose(intruder);
+    EXPECT_EQ(outputOf([&] {
+                  EXPECT_TRUE(callIdleCtl(getScheduler()));
+                  shutdownControl();
+              }),
+              "idle close");
 }
 
 // An applet's threads run on between its events, when no call of the host holds the runtime.

@@ -1,6 +1,7 @@
 #include "vm/heap/CollectorState.h"
 
 #include "vm/Collector.h"
+#include "vm/RuntimeThread.h"
 
 namespace velt {
 namespace {
@@ -35,6 +36,8 @@ void Collector::startThread()
 
 void Collector::collectorThreadMain()
 {
+    // The destructors of native objects run here, between an applet's events too.
+    markRuntimeThread();
     ReleasedBlocks::holdOnThisThread();
     while (pacer.waitUntilDue())
         attempt([this] { collectBesideProgram(); });

@@ -1,5 +1,6 @@
 #include "vm/host/RuntimeClaim.h"
 
+#include "vm/RuntimeThread.h"
 #include "vm/host/Guarded.h"
 
 #include <atomic>
@@ -9,12 +10,11 @@ namespace {
 
 /// Its release and acquire also hand what one call has done to the next, when the two come from different threads.
 std::atomic<bool> isClaimed = false;
-constinit thread_local bool isRuntimeThread = false;
 
 bool claim()
 {
     bool wasClaimed = false;
-    return !isRuntimeThread && isClaimed.compare_exchange_strong(wasClaimed, true, std::memory_order_acquire);
+    return !isRuntimeThread() && isClaimed.compare_exchange_strong(wasClaimed, true, std::memory_order_acquire);
 }
 
 } // namespace
@@ -29,11 +29,6 @@ RuntimeClaim::~RuntimeClaim()
 {
     if (isHeld_)
         isClaimed.store(false, std::memory_order_release);
-}
-
-void RuntimeClaim::markRuntimeThread()
-{
-    isRuntimeThread = true;
 }
 
 } // namespace velt

@@ -5,7 +5,7 @@ namespace velt {
 
 /// Held by a call of an export from its start to its end. Of two calls at once, whether from two threads or one from
 /// inside the other (a host's file reader, a native method), only the first holds the runtime; the other is refused
-/// with "THE RUNTIME IS ALREADY IN USE" and changes nothing.
+/// with "THE RUNTIME IS ALREADY IN USE" and changes nothing, as is every call from a thread of the runtime's own.
 class RuntimeClaim {
 public:
     RuntimeClaim();
@@ -14,10 +14,6 @@ public:
     RuntimeClaim& operator=(const RuntimeClaim&) = delete;
 
     bool isHeld() const { return isHeld_; }
-
-    /// Makes every call from the calling thread one from inside the runtime. An applet's threads run on between its
-    /// events, when no call holds the runtime, and a shutdown from one of them would wait for that thread itself.
-    static void markRuntimeThread();
 
 private:
     bool isHeld_;

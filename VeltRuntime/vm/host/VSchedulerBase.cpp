@@ -1,7 +1,7 @@
 #include "vm/host/VSchedulerBase.h"
 
 #include "vm/Collector.h"
-#include "vm/host/RuntimeClaim.h"
+#include "vm/RuntimeThread.h"
 #include "vm/host/VThread.h"
 
 #include <stdexcept>
@@ -106,7 +106,7 @@ bool VSchedulerBase::launch(Event& end, std::function<void()> routine)
 
 void VSchedulerBase::threadEntry(const std::function<void()>& routine, std::list<std::thread>::iterator self)
 {
-    RuntimeClaim::markRuntimeThread();
+    markRuntimeThread();
     routine();
     retire(self);
 }
