@@ -1,4 +1,5 @@
 // The built runtime library, and the programs `velt` and `veltc`, from outside.
+#include "support/CapturedOutput.h"
 #include "support/Process.h"
 #include "support/TemporaryDirectory.h"
 
@@ -147,6 +148,33 @@ TEST_F(HostPrograms, PassOverWhatIsNoRegularFileInTheLibraryFolder)
         const ProcessResult result = runWithHome({"velt", file, "ran"});
         EXPECT_EQ(result.status, 0) << file;
         EXPECT_EQ(result.output, "ran") << file;
+    }
+}
+
+/// Root may start any number of threads, so the program runs as a user of its own, who has no other process: with a
+/// limit of one process it gets no thread, with two the collector's alone.
+TEST_F(HostPrograms, NameTheThreadThatTheSystemRefuses)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "Only root can run the program as a user who has no other process.";
+    write("threads.velt", "Stream.writeLine(\"main\"); new Thread(Main.nothing, null).start(); } "
+                          "static Object nothing(Object unused) { return null;");
+    std::filesystem::permissions(directory.path(),
+                                 std::filesystem::perms::others_read | std::filesystem::perms::others_exec,
+                                 std::filesystem::perm_options::add);
+    const std::string refused = "THE SYSTEM REFUSED A NEW THREAD: RESOURCE TEMPORARILY UNAVAILABLE";
+    const std::pair<const char*, std::string> cases[] = {
+        {"1", runtimeErrors({refused, "FAILED TO START THE COLLECTOR THREAD", "FAILED TO START THE SCHEDULER"})},
+        {"2", "main\n" + runtimeErrors(
+                             {refused, "FAILED TO START THREAD", "ERROR CALLING LIBRARY METHOD", "ERROR ENCOUNTERED"})},
+    };
+    for (const auto& [limit, output] : cases) {
+        const ProcessResult result =
+            runProcess({"setpriv", "--reuid=53711", "--regid=53711", "--clear-groups", "bash", "-c",
+                        "ulimit -u " + std::string(limit) + " && exec \"$0\" threads.velt", builtProgram("velt")},
+                       {directory.path(), {"VELT_HOME="}});
+        EXPECT_EQ(result.status, 1) << limit;
+        EXPECT_EQ(result.output, output) << limit;
     }
 }
 
