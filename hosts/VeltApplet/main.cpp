@@ -74,9 +74,13 @@ ExitStatus run(CommandLine arguments)
     const std::optional<platform::WindowId> control = arguments.size() == 2 ? parseHandle(arguments[0]) : std::nullopt;
     if (!control)
         return ExitStatus::WrongUsage;
+    std::string reason;
+    const std::optional<Watchdog> watchdog = Watchdog::start(*control, reason);
+    if (!watchdog)
+        return fail("VeltApplet: can't start the watchdog: " + reason);
     // The applet's window shares the connection that is never closed, since closing it would unload the OpenGL driver
-    // before the driver's own allocations are accounted for. The watchdog has a connection of its own, so that it
-    // never takes the window's events off the wire.
+    // before the driver's own allocations are accounted for. The wait for the pipe has a connection of its own, so
+    // that it never takes the window's events off the wire.
     const Connection connection = platform::DisplayConnection::shared();
     const Connection watching = platform::DisplayConnection::open();
     if (!connection || !watching)
@@ -85,7 +89,6 @@ ExitStatus run(CommandLine arguments)
     auto pipe = std::make_unique<PipeClient>();
     if (!pipe->connect(controlExists))
         return fail("VeltApplet: can't connect to the control");
-    const Watchdog watchdog(controlExists);
     return show(std::move(pipe), arguments[1], connection, *control);
 }
 
