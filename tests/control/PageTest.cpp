@@ -1,9 +1,10 @@
-// What a page may reach, and the registry that velt-page is given. Redirects are in the tests of the control, which see
-// what comes out of the pipe.
+// What a page may reach, the registry that velt-page is given, and the threads that it may not have. Redirects are in
+// the tests of the control, which see what comes out of the pipe.
 #include "velt-page/Page.h"
 #include "com/Registry.h"
 #include "support/Process.h"
 #include "support/TemporaryDirectory.h"
+#include "support/VirtualScreen.h"
 
 #include <gmock/gmock.h>
 
@@ -139,6 +140,28 @@ TEST(PageRegistry, ChangesAValueInItsPlaceAndTakesAKeyOutWithItsValuesAlone)
     EXPECT_EQ(Registry::load().find("A", "B"), "new");
     EXPECT_FALSE(Registry::update([](Registry& registry) { registry.set("A", "B", "two\nlines"); }));
     unsetenv(registryVariable);
+}
+
+/// Root may start any number of threads, so velt-page runs as a user of its own, who has no other process: with a limit
+/// of one process the control gets no thread, with two its thread gets none to wait for VeltApplet. The page is closed
+/// after a while, since without an applet nothing closes it.
+TEST(PageThreads, AreNamedWhenTheSystemRefusesThem)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "Only root can run velt-page as a user who has no other process.";
+    const VirtualScreen screen;
+    const std::pair<const char*, std::string> cases[] = {
+        {"1", "the thread that starts and serves VeltApplet"},
+        {"2", "the thread that waits for VeltApplet"},
+    };
+    for (const auto& [limit, thread] : cases) {
+        const ProcessResult result = runProcess(
+            {"timeout", "5", "setpriv", "--reuid=53711", "--regid=53711", "--clear-groups", "bash", "-c",
+             "ulimit -u " + std::string(limit) + " && exec \"$0\" file:/// A.velt", builtProgram("velt-page")},
+            {.environment = {"VELT_REGISTRY="}});
+        EXPECT_EQ(result.errorOutput, "VeltControl: can't start " + thread + ": Resource temporarily unavailable\n")
+            << limit;
+    }
 }
 
 } // namespace
