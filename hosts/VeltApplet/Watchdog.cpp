@@ -77,6 +77,8 @@ int watchedLifeline = -1;
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != applet)
         _exit(0);
+    // The applet's handler would end the watchdog for an output that nobody reads, which the watchdog never writes.
+    std::signal(SIGPIPE, SIG_IGN);
     watchedApplet = applet;
     watchedLifeline = lifeline;
     // A server that ends takes the control's window with it.
