@@ -11,8 +11,9 @@ try {
     std::future<ExitCode> outcome = task.get_future();
     thread_ = std::thread(std::move(task));
     worker_ = std::move(outcome);
-} catch (const std::system_error&) {
+} catch (const std::system_error& error) {
     // Without a thread the control shows no applet, as after any other failure.
+    reportRefusedThread("the thread that starts and serves VeltApplet", error);
 }
 
 bool VPluginActiveX::stopWorker()

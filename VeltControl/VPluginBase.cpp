@@ -5,6 +5,7 @@
 #include "velt/Text.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace velt {
 namespace {
@@ -33,6 +34,12 @@ std::optional<std::u16string> readRegistryString(const std::string& subKey, cons
 std::u16string getAppletHostPath()
 {
     return readRegistryString(appletHostKey, Registry::defaultValue).value_or(u"");
+}
+
+void reportRefusedThread(std::string_view what, const std::system_error& error)
+{
+    std::fprintf(stderr, "VeltControl: can't start %.*s: %s\n", static_cast<int>(what.size()), what.data(),
+                 error.code().message().c_str());
 }
 
 VPluginBase::VPluginBase(std::chrono::milliseconds connectTimeout) : connectTimeout_(connectTimeout)
@@ -66,7 +73,13 @@ std::optional<pid_t> VPluginBase::startHost(const std::string& handle, std::u16s
     const std::u16string path = getAppletHostPath();
     if (path.empty() || !fitsCommandLine(location))
         return std::nullopt;
-    return platform::startProcess(toUtf8(path), {handle, toUtf8(location)}, [ended = interruption_] { ended->set(); });
+    try {
+        return platform::startProcess(toUtf8(path), {handle, toUtf8(location)},
+                                      [ended = interruption_] { ended->set(); });
+    } catch (const std::system_error& error) {
+        reportRefusedThread("the thread that waits for VeltApplet", error);
+        return std::nullopt;
+    }
 }
 
 bool VPluginBase::serve(NamedPipe& pipe, const std::vector<u8>& data)

@@ -5,6 +5,7 @@
 #include "pipe/NamedPipe.h"
 
 #include <atomic>
+#include <system_error>
 #include <vector>
 
 namespace velt {
@@ -17,6 +18,10 @@ std::optional<std::u16string> readRegistryString(const std::string& subKey, cons
 
 /// Empty when VeltApplet is not registered.
 std::u16string getAppletHostPath();
+
+/// The control reports nothing to its page. A thread that the system refuses it is told on the standard error, since
+/// no VeltApplet is then there to tell why nothing shows.
+void reportRefusedThread(std::string_view what, const std::system_error& error);
 
 class VPluginBase {
 public:

@@ -23,9 +23,11 @@ public:
 
     /// Lines that fit no form are skipped.
     static Registry parse(std::string_view text);
-    /// What the file holds now. It is empty when there is no file.
+    /// What the file holds now. It is empty when there is no file, or when it is no regular file or too large for one.
     static Registry load();
-    /// Changes the file, while other processes keep their hands off it.
+    /// Changes the file, while other processes keep their hands off it, and replaces it in one step. Each line that is
+    /// not a changed key or value stays as it was, comments and lines of no form too. False, with the file unchanged,
+    /// when it is no regular file and can't be made one.
     static bool update(const std::function<void(Registry&)>& change);
 
     std::optional<std::string> find(const std::string& key, const std::string& name = defaultValue) const;
@@ -36,8 +38,10 @@ public:
     void remove(const Registry& other);
 
 private:
-    /// None when a value holds a line break, which would let it pass for further entries.
-    std::optional<std::string> text() const;
+    /// The file's text with the keys and values of this registry. Each value is written where the file has it, a new
+    /// value after the last of its key, and a new key at the end. None when a value holds a line break, which would let
+    /// it pass for further entries.
+    std::optional<std::string> textOver(std::string_view file) const;
 
     std::map<std::string, std::map<std::string, std::string>> keys_;
 };

@@ -88,9 +88,13 @@ try {
         return ExitStatus::WrongUsage;
     // The graphics libraries are loaded when first called, and one that is missing ends this program as a failure.
     platform::handleMissingGraphics(platform::throwMissingGraphics);
+    std::string reason;
+    const std::optional<Watchdog> watchdog = Watchdog::start(*control, reason);
+    if (!watchdog)
+        return fail("VeltApplet: can't start the watchdog: " + reason);
     // The applet's window shares the connection that is never closed, since closing it would unload the OpenGL driver
-    // before the driver's own allocations are accounted for. The watchdog has a connection of its own, so that it
-    // never takes the window's events off the wire.
+    // before the driver's own allocations are accounted for. The wait for the pipe has a connection of its own, so
+    // that it never takes the window's events off the wire.
     const Connection connection = platform::DisplayConnection::shared();
     const Connection watching = platform::DisplayConnection::open();
     if (!connection || !watching)
@@ -99,7 +103,6 @@ try {
     auto pipe = std::make_unique<PipeClient>();
     if (!pipe->connect(controlExists))
         return fail("VeltApplet: can't connect to the control");
-    const Watchdog watchdog(controlExists);
     return show(std::move(pipe), arguments[1], connection, *control);
 } catch (const platform::GraphicsUnavailable& missing) {
     // Xlib is the first that is needed, for the display, so nothing has started yet.

@@ -53,6 +53,17 @@ std::shared_ptr<DisplayConnection> DisplayConnection::open()
     return display ? std::make_shared<DisplayConnection>(display) : nullptr;
 }
 
+void DisplayConnection::onBrokenConnection(void (*handler)())
+{
+    static void (*brokenConnectionHandler)() = nullptr;
+    brokenConnectionHandler = handler;
+    VELT_GRAPHICS(XSetIOErrorHandler)
+    ([](Display*) {
+        brokenConnectionHandler();
+        return 0;
+    });
+}
+
 DisplayConnection::DisplayConnection(Display* display) : display_(display)
 {
     ignoreRefusedRequests(display_);

@@ -25,6 +25,9 @@ public:
     static std::shared_ptr<DisplayConnection> shared();
     /// A new connection to $DISPLAY, whose events nobody else takes. Null when there is no display.
     static std::shared_ptr<DisplayConnection> open();
+    /// Xlib ends the process when a connection breaks, as it does when the server ends. This process then calls
+    /// `handler` instead, which must not return.
+    static void onBrokenConnection(void (*handler)());
 
     explicit DisplayConnection(_XDisplay* display);
     ~DisplayConnection();

@@ -40,13 +40,16 @@ protected:
         EXPECT_TRUE(fs::is_empty(home_.path()));
     }
 
-    /// Starts velt-page, with its output and VeltApplet's in one file.
-    void open(const std::string& pageUrl, const std::string& location, const fs::path& tree = VELT_BUILD_DIRECTORY)
+    /// Starts velt-page, with its output and VeltApplet's in one file. An empty `home` lets the runtime find its own.
+    void open(const std::string& pageUrl, const std::string& location, const fs::path& tree = VELT_BUILD_DIRECTORY,
+              const fs::path& home = {})
     {
         const std::string program = tree / "bin/velt-page";
         const platform::Descriptor log(::open(folder.write("output", "").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
         for (const char* variable : {"VELT_HOME", "VELT_REGISTRY", "XDG_CONFIG_HOME"})
             unsetenv(variable);
+        if (!home.empty())
+            setenv("VELT_HOME", home.c_str(), 1);
         setenv("HOME", home_.path().c_str(), 1);
         if ((page_ = fork()) == 0) {
             dup2(log.number(), STDOUT_FILENO);
@@ -302,6 +305,29 @@ TEST_F(AppletInPage, ThatNeverReturnsStillEndsWithThePage)
     ASSERT_TRUE(prints("stuck\n"));
     EXPECT_EQ(killPage(), W_EXITCODE(1, 0));
     EXPECT_EQ(output(), "stuck\nVeltApplet: the applet did not close with its page\n");
+}
+
+/// The start hangs where the runtime loads its native libraries, and so in the dynamic loader, which holds a lock that
+/// any other thread of the process may need next. The time only tells ten seconds from a hang.
+TEST_F(AppletInPage, WhoseStartHangsStillEndsTenSecondsAfterThePage)
+{
+    const TemporaryDirectory home;
+    fs::create_directory(home / "lib");
+    for (const auto& library : fs::directory_iterator(VELT_BUILD_DIRECTORY "/lib/velt/lib"))
+        fs::create_symlink(library.path(), home / "lib" / library.path().filename());
+    fs::copy_file(VELT_BUILD_DIRECTORY "/tests/plugins/hanging_library.so", home / "lib/Hangs.so");
+    server.serve("/Test.velt", "class Test : Library.VGX.Applet {}");
+    open(server.origin(), "Test.velt", VELT_BUILD_DIRECTORY, home.path());
+    ASSERT_TRUE(eventually([&] {
+        const pid_t applet = appletProcess();
+        return applet != 0 &&
+               contentOf("/proc/" + std::to_string(applet) + "/maps").find("Hangs.so") != std::string::npos;
+    })) << output();
+
+    const auto pageEnd = std::chrono::steady_clock::now();
+    EXPECT_EQ(killPage(), W_EXITCODE(1, 0));
+    EXPECT_LT(std::chrono::steady_clock::now() - pageEnd, std::chrono::seconds(20));
+    EXPECT_EQ(output(), "VeltApplet: the applet did not close with its page\n");
 }
 
 } // namespace

@@ -1,8 +1,12 @@
-// What a page may reach. Redirects are in the tests of the control, which see what comes out of the pipe.
+// What a page may reach, the registry that velt-page is given, and the threads that it may not have. Redirects are in
+// the tests of the control, which see what comes out of the pipe.
 #include "velt-page/Page.h"
+#include "com/Registry.h"
+#include "support/Process.h"
 #include "support/TemporaryDirectory.h"
+#include "support/VirtualScreen.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <sys/stat.h>
 
@@ -51,6 +55,112 @@ TEST(Page, ThatIsAFileReachesTheOrdinaryFilesOfItsFolderAlone)
              {"../secret"s, "%2e%2e/secret"s, "lib%2f..%2f..%2fsecret"s, "../my site.old/secret"s, url + "/secret",
               "link"s, "fifo"s, "lib"s, "/dev/zero"s, "http://127.0.0.1/"s})
             EXPECT_EQ(page.resolve(location), std::nullopt) << location;
+    }
+}
+
+/// Runs velt-page with that registry, and with no display, so that it ends right after the registration.
+ProcessResult registerPageWith(const std::filesystem::path& registry)
+{
+    return runProcess({"timeout", "--signal=KILL", "30", builtProgram("velt-page"), "file:///", "A.velt"},
+                      {.environment = {"VELT_REGISTRY=" + registry.string(), "DISPLAY="}});
+}
+
+const std::string controlKey = "[HKEY_CLASSES_ROOT\\VeltControl.VeltCtl]\n";
+
+/// A FIFO would block the registration for ever, and a device would never end or never take what is written.
+TEST(PageRegistry, MustBeARegularFileOrMissing)
+{
+    const TemporaryDirectory folder;
+    ASSERT_EQ(mkfifo((folder / "fifo").c_str(), 0600), 0);
+    std::filesystem::create_directory(folder / "folder");
+    std::filesystem::create_symlink(folder / "fifo", folder / "link to a fifo");
+    for (const std::filesystem::path& registry :
+         {folder / "fifo", folder / "link to a fifo", folder / "folder", std::filesystem::path("/dev/full"),
+          std::filesystem::path("/dev/zero")}) {
+        const ProcessResult result = registerPageWith(registry);
+        EXPECT_EQ(result.status, 1) << registry;
+        EXPECT_EQ(result.errorOutput, "velt-page: can't register the control\n") << registry;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder / "folder"));
+
+    std::filesystem::create_symlink(folder.write("target", ""), folder / "link");
+    for (const std::filesystem::path& registry : {folder / "link", folder / "new/registry"}) {
+        const ProcessResult result = registerPageWith(registry);
+        EXPECT_EQ(result.errorOutput, "velt-page: can't open the display\n") << registry;
+        EXPECT_THAT(contentOf(registry), testing::HasSubstr(controlKey)) << registry;
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "link"));
+    EXPECT_THAT(contentOf(folder / "target"), testing::HasSubstr(controlKey));
+}
+
+TEST(PageRegistry, KeepsEveryLineThatIsNotTheControlsAsItWasAndWhereItWas)
+{
+    const TemporaryDirectory folder;
+    const std::string foreign = "# My own registry.\n"
+                                "no form at all\n"
+                                "=\n"
+                                "[HKEY_CLASSES_ROOT\\Mine]\r\n"
+                                "[HKEY_CLASSES_ROOT\\Other]\n"
+                                "@=first\n"
+                                "# @=commented out\n"
+                                "@=second\n"
+                                "\n"
+                                "[HKEY_LOCAL_MACHINE\\Software\\Other]\n"
+                                "Name=value=with=equals\n"
+                                "last line without an end";
+    const std::filesystem::path registry = folder.write("registry", foreign);
+    chmod(registry.c_str(), 0640);
+
+    registerPageWith(registry);
+    const std::string registered = contentOf(registry);
+    EXPECT_THAT(registered, testing::StartsWith(foreign + "\n[HKEY_CLASSES_ROOT\\AppID\\"));
+    EXPECT_THAT(registered, testing::HasSubstr(controlKey));
+    struct stat status {};
+    stat(registry.c_str(), &status);
+    EXPECT_EQ(status.st_mode & 07777, 0640U);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1) << "no draft is left";
+
+    registerPageWith(registry);
+    EXPECT_EQ(contentOf(registry), registered);
+}
+
+TEST(PageRegistry, ChangesAValueInItsPlaceAndTakesAKeyOutWithItsValuesAlone)
+{
+    const TemporaryDirectory folder;
+    setenv(registryVariable, folder.write("registry", "").c_str(), 1);
+    folder.write("registry", "[A]\n@=old\n# About B.\nB=old\nB=older\n[Gone]\n# Stays.\nX=1\n[A]\nC=old\n# End.\n");
+    ASSERT_TRUE(Registry::update([](Registry& registry) {
+        registry.set("A", "B", "new");
+        registry.set("A", "D", "added");
+        registry.set("New", "@", "made");
+        registry.remove(Registry::parse("[Gone]\n"));
+    }));
+    EXPECT_EQ(contentOf(folder / "registry"),
+              "[A]\n@=old\n# About B.\nB=old\nB=new\n# Stays.\n[A]\nC=old\nD=added\n# End.\n[New]\n@=made\n");
+    EXPECT_EQ(Registry::load().find("A", "B"), "new");
+    EXPECT_FALSE(Registry::update([](Registry& registry) { registry.set("A", "B", "two\nlines"); }));
+    unsetenv(registryVariable);
+}
+
+/// Root may start any number of threads, so velt-page runs as a user of its own, who has no other process: with a limit
+/// of one process the control gets no thread, with two its thread gets none to wait for VeltApplet. The page is closed
+/// after a while, since without an applet nothing closes it.
+TEST(PageThreads, AreNamedWhenTheSystemRefusesThem)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "Only root can run velt-page as a user who has no other process.";
+    const VirtualScreen screen;
+    const std::pair<const char*, std::string> cases[] = {
+        {"1", "the thread that starts and serves VeltApplet"},
+        {"2", "the thread that waits for VeltApplet"},
+    };
+    for (const auto& [limit, thread] : cases) {
+        const ProcessResult result = runProcess(
+            {"timeout", "5", "setpriv", "--reuid=53711", "--regid=53711", "--clear-groups", "bash", "-c",
+             "ulimit -u " + std::string(limit) + " && exec \"$0\" file:/// A.velt", builtProgram("velt-page")},
+            {.environment = {"VELT_REGISTRY="}});
+        EXPECT_EQ(result.errorOutput, "VeltControl: can't start " + thread + ": Resource temporarily unavailable\n")
+            << limit;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace velt::test {
@@ -196,6 +197,61 @@ TEST_F(HostPrograms, EndAtTheFirstWriteThatFails)
             EXPECT_EQ(result.errorOutput, "velt: can't write to the standard output\n") << arguments;
         else
             EXPECT_THAT(result.output, testing::HasSubstr("ERROR WRITING TO THE OUTPUT STREAM")) << arguments;
+    }
+}
+
+/// The loader would wait for ever on a FIFO and read a device to its end. The time-out only keeps a fault from hanging
+/// the test.
+TEST_F(HostPrograms, PassOverWhatIsNoRegularFileInTheLibraryFolder)
+{
+    namespace fs = std::filesystem;
+    const TemporaryDirectory home;
+    fs::create_directories(home / "lib/folder.so");
+    for (const auto& library : fs::directory_iterator(VELT_BUILD_DIRECTORY "/lib/velt/lib"))
+        fs::create_symlink(library.path(), home / "lib" / library.path().filename());
+    ASSERT_EQ(mkfifo((home / "lib/fifo.so").c_str(), 0600), 0);
+    fs::create_symlink(home / "lib/fifo.so", home / "lib/link to a fifo.so");
+    fs::create_symlink(home / "lib/folder.so", home / "lib/link to a folder.so");
+    fs::create_symlink(home / "missing", home / "lib/dangling.so");
+    fs::create_symlink("/dev/zero", home / "lib/zero.so");
+
+    const auto runWithHome = [&](std::vector<std::string> command) {
+        command.front() = builtProgram(command.front());
+        command.insert(command.begin(), {"timeout", "--signal=KILL", "30"});
+        return runProcess(command, {directory.path(), {"VELT_HOME=" + home.path().string()}});
+    };
+    EXPECT_EQ(runWithHome({"veltc", "écho.velt"}).status, 0);
+    for (const char* file : {"écho.velt", "Main.class"}) {
+        const ProcessResult result = runWithHome({"velt", file, "ran"});
+        EXPECT_EQ(result.status, 0) << file;
+        EXPECT_EQ(result.output, "ran") << file;
+    }
+}
+
+/// Root may start any number of threads, so the program runs as a user of its own, who has no other process: with a
+/// limit of one process it gets no thread, with two the collector's alone.
+TEST_F(HostPrograms, NameTheThreadThatTheSystemRefuses)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "Only root can run the program as a user who has no other process.";
+    write("threads.velt", "Stream.writeLine(\"main\"); new Thread(Main.nothing, null).start(); } "
+                          "static Object nothing(Object unused) { return null;");
+    std::filesystem::permissions(directory.path(),
+                                 std::filesystem::perms::others_read | std::filesystem::perms::others_exec,
+                                 std::filesystem::perm_options::add);
+    const std::string refused = "THE SYSTEM REFUSED A NEW THREAD: RESOURCE TEMPORARILY UNAVAILABLE";
+    const std::pair<const char*, std::string> cases[] = {
+        {"1", runtimeErrors({refused, "FAILED TO START THE COLLECTOR THREAD", "FAILED TO START THE SCHEDULER"})},
+        {"2", "main\n" + runtimeErrors(
+                             {refused, "FAILED TO START THREAD", "ERROR CALLING LIBRARY METHOD", "ERROR ENCOUNTERED"})},
+    };
+    for (const auto& [limit, output] : cases) {
+        const ProcessResult result =
+            runProcess({"setpriv", "--reuid=53711", "--regid=53711", "--clear-groups", "bash", "-c",
+                        "ulimit -u " + std::string(limit) + " && exec \"$0\" threads.velt", builtProgram("velt")},
+                       {directory.path(), {"VELT_HOME="}});
+        EXPECT_EQ(result.status, 1) << limit;
+        EXPECT_EQ(result.output, output) << limit;
     }
 }
 

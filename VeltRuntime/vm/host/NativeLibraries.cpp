@@ -3,6 +3,7 @@
 #include "model/Utilities.h"
 #include "platform/Paths.h"
 
+#include <filesystem>
 #include <functional>
 
 namespace velt {
@@ -14,10 +15,18 @@ using LoadNames = u32();
 
 constexpr Version minimumVersion{0, 9, 0, 0};
 
-bool isLibraryFile(std::u16string path)
+bool hasLibraryName(std::u16string path)
 {
     toLowerInPlace(path);
     return endsWith(path, u".so");
+}
+
+/// The loader would wait for ever on a FIFO, or read a device to its end, so only a regular file is opened, also when a
+/// link leads to it.
+bool isLibraryFile(const std::u16string& path)
+{
+    std::error_code error;
+    return hasLibraryName(path) && std::filesystem::is_regular_file(platform::toPath(path), error);
 }
 
 std::optional<std::vector<std::u16string>> findLibraryFiles()

@@ -1,5 +1,7 @@
 #include "vm/host/VSchedulerBase.h"
 
+#include "model/Utilities.h"
+#include "velt/Text.h"
 #include "vm/Collector.h"
 #include "vm/RuntimeThread.h"
 #include "vm/host/VThread.h"
@@ -12,6 +14,15 @@ namespace velt {
 namespace {
 
 constinit thread_local VThread* attachedThread = nullptr;
+
+/// Prints the system's reason, such as that the user may have no more threads, before what it kept from starting.
+Failure reportRefusedThread(const std::system_error& error, std::u16string_view what)
+{
+    std::u16string reason = fromUtf8(error.code().message());
+    toUpperInPlace(reason);
+    runtimeError(u"THE SYSTEM REFUSED A NEW THREAD: " + reason);
+    return runtimeError(what);
+}
 
 } // namespace
 
@@ -42,11 +53,20 @@ bool VSchedulerBase::start()
 {
     if (hasStarted_)
         return true;
-    if (!attachMainThread())
+    if (!attachMainThread() || !startCollectorThread())
         return runtimeError(u"FAILED TO START THE SCHEDULER");
     hasStarted_ = true;
-    startCollector();
     return true;
+}
+
+bool VSchedulerBase::startCollectorThread()
+{
+    try {
+        startCollector();
+        return true;
+    } catch (const std::system_error& error) {
+        return reportRefusedThread(error, u"FAILED TO START THE COLLECTOR THREAD");
+    }
 }
 
 bool VSchedulerBase::attachMainThread()
@@ -96,8 +116,8 @@ bool VSchedulerBase::launch(Event& end, std::function<void()> routine)
     std::list<std::thread> entry(1);
     try {
         entry.front() = std::thread(&VSchedulerBase::threadEntry, this, std::move(routine), entry.begin());
-    } catch (const std::system_error&) {
-        return false;
+    } catch (const std::system_error& error) {
+        return reportRefusedThread(error, u"FAILED TO START THREAD");
     }
     running_.splice(running_.end(), entry);
     end.isExpected_ = true;

@@ -52,8 +52,8 @@ public:
     void fail();
     bool hasFailed() const { return hasFailed_; }
 
-    /// Runs `routine`, which must not throw and signals `end` last, on a new operating-system thread. False when the
-    /// system has none to give.
+    /// Runs `routine`, which must not throw and signals `end` last, on a new operating-system thread. False, after
+    /// printing why, when the system has none to give.
     bool launch(Event& end, std::function<void()> routine);
 
     void signal(Event& end);
@@ -75,6 +75,7 @@ protected:
 
 private:
     bool attachMainThread();
+    bool startCollectorThread();
     /// Whether the thread of this end runs, or waits along a chain of threads that leads to one that runs or has
     /// ended. The caller holds the lock.
     bool canStillHappen(const Event& end) const;

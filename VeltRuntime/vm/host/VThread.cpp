@@ -74,7 +74,7 @@ void VThread::start()
     addGcRoot(*this);
     if (!currentScheduler->launch(finished_, [this] { run(); })) {
         removeGcRoot(*this);
-        throw NativeFailure{u"FAILED TO START THREAD"};
+        throw NativeFailure{};
     }
 }
 
