@@ -60,6 +60,7 @@ void Translator::run()
     routine_.firstOperand = locals_.end();
     routine_.referenceLocals = locals_.references();
     initialLocals_ = locals_.types();
+    // The code from its start is a block too, which may have to be translated again.
     entries_.try_emplace(0, Entry{{}, initialLocals_});
     for (GuardedRange& range : guardedRanges_)
         entries_.try_emplace(range.target, Entry{{}, initialLocals_});
