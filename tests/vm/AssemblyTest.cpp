@@ -38,6 +38,7 @@ constexpr std::string_view program = R"(
         static Box staticBox;
         static Array anyArray;
         static method anyMethod;
+        static int(static)() staticReference;
         public static long run() { String pooled = "pooled"; return new Test().onSelf(); }
         public long onSelf() { return 0; }
         public Test itself() { return null; }

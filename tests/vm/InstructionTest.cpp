@@ -390,9 +390,9 @@ const Mishap mishaps[] = {
     // Null is no exception, and what it is no handler sees.
     {"PUSH_NULL; THROW", STEP_FATAL, "INVALID EXCEPTION OBJECT TYPE ENCOUNTERED"},
     {"PUSH_U32 0; CALL_REF_STATIC", STEP_EXCEPTION, "ExceptionNullReference"},
-    {"PUSH_METHOD Box.twice; CALL_REF_STATIC", STEP_EXCEPTION, "ExceptionNullReference"},
+    {"PUSH_METHOD Box.twice; CALL_REF_STATIC", STEP_FATAL, "IS CALLED AS 'int (static)( )'"},
     // A native, which a receiver that is null would be handed, has none here; nor may a static one be given one.
-    {"PUSH_METHOD Object.copy; CALL_REF_STATIC", STEP_EXCEPTION, "ExceptionNullReference"},
+    {"PUSH_METHOD Object.copy; CALL_REF_STATIC", STEP_FATAL, "IS CALLED AS 'Object (static)( )'"},
     {"PUSH_NULL; PUSH_U32 5; PUSH_METHOD Thread.sleep; CALL_REF", STEP_FATAL, "IS CALLED ON AN OBJECT"},
     {"PUSH_U32 1; NEW_ARRAY_INT int; PUSH_U32 -1; LOAD_ELEMENT_UINT", STEP_EXCEPTION, "ExceptionIndexOutOfRange"},
     {"PUSH_U32 -1; NEW_ARRAY_INT int", STEP_EXCEPTION, "ExceptionIndexOutOfRange"},
@@ -435,6 +435,70 @@ TEST_P(Stops, WithItsReport)
 }
 
 INSTANTIATE_TEST_SUITE_P(Instructions, Stops, testing::ValuesIn(mishaps));
+
+/// A call through a method reference of a method of the wrong kind, which the code gives in `Test.run` or, where it
+/// says `onSelf`, in `Test.onSelf`. `Test.staticReference` has the type of `Test.four`, and `Test.five` the same
+/// signature but a current object.
+struct ReferenceCall {
+    const char* code;
+    /// The runtime error; empty where the call is sound.
+    const char* message;
+    i64 value = 0;
+    const char16_t* methodName = u"run";
+};
+
+const ReferenceCall referenceCalls[] = {
+    // An instance method without an object, whether the reference's type is its own or a static one.
+    {"PUSH_METHOD Box.twice; CALL_REF_STATIC",
+     "THE METHOD 'public instance int twice( )' IS CALLED AS 'int (static)( )'"},
+    {"PUSH_METHOD Test.five; STORE_STATIC_32 Test.staticReference; CLEAR_STACK; LOAD_STATIC_32 Test.staticReference; "
+     "CALL_REF_STATIC",
+     "THE METHOD 'public instance int five( )' IS CALLED AS 'int (static)( )'"},
+    {"PUSH_METHOD Test.five; CALL_REF_STATIC",
+     "THE METHOD 'public instance int five( )' IS CALLED AS 'int (static)( )'", 0, u"onSelf"},
+    {"PUSH_METHOD Object.copy; CALL_REF_STATIC; IS_NULL",
+     "THE METHOD 'public instance Object copy( )' IS CALLED AS 'Object (static)( )'"},
+    // A static method on an object, or on the current one.
+    {"NEW Crate.Crate; PUSH_METHOD Test.four; CALL_REF",
+     "THE STATIC METHOD 'private static int four( )' IS CALLED ON AN "
+     "OBJECT"},
+    {"PUSH_METHOD Test.four; CALL_REF_SELF", "THE STATIC METHOD 'private static int four( )' IS CALLED ON AN OBJECT", 0,
+     u"onSelf"},
+    // The sound calls of each kind, the first of which takes the fast way.
+    {"PUSH_METHOD Test.four; STORE_STATIC_32 Test.staticReference; CLEAR_STACK; LOAD_STATIC_32 Test.staticReference; "
+     "CALL_REF_STATIC",
+     "", 4},
+    {"PUSH_METHOD Test.four; CALL_REF_STATIC", "", 4},
+    {"NEW Crate.Crate; PUSH_METHOD Box.twice; CALL_REF", "", 18},
+    {"PUSH_METHOD Test.five; CALL_REF_SELF", "", 5, u"onSelf"},
+};
+
+class ReferenceCalls : public AssemblyTest, public testing::WithParamInterface<ReferenceCall> {};
+
+/// A misfit is a fault of the program, which no handler takes, however the method is called.
+TEST_P(ReferenceCalls, StopTheProgramWhereTheKindOfTheMethodIsWrong)
+{
+    const ReferenceCall& call = GetParam();
+    assemble(std::string(call.code) + "; last: RETURN_64; caught: PUSH_U64 2; RETURN_64", call.methodName);
+    VExHandlerMap& map = *method->handlerMaps.emplace_back(std::make_unique<VExHandlerMap>());
+    map.tryBlock.endIndex = offsetOf("last:");
+    VExHandlerMapBlockCatch& block = map.catchBlocks.emplace_back();
+    block.startIndex = block.endIndex = offsetOf("caught:");
+    block.argClassId = coreClasses::Exception;
+
+    const Result result = run();
+    SCOPED_TRACE(call.code);
+    if (*call.message == '\0') {
+        EXPECT_EQ(result.status, STEP_OK);
+        EXPECT_EQ(result.output, "");
+        EXPECT_EQ(result.value, call.value);
+    } else {
+        EXPECT_EQ(result.status, STEP_FATAL);
+        EXPECT_THAT(result.output, HasSubstr("VELT RUNTIME ERROR: " + std::string(call.message) + "\n"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Instructions, ReferenceCalls, testing::ValuesIn(referenceCalls));
 
 } // namespace
 } // namespace velt::test

@@ -3,6 +3,7 @@
 #include "model/Execution.h"
 #include "model/VNamespace.h"
 #include "model/VSwitchMap.h"
+#include "vm/interpreter/Arrays.h"
 #include "vm/interpreter/Routine.h"
 
 #include <gmock/gmock.h>
@@ -275,6 +276,41 @@ TEST_F(Verifier, FollowsTypesBackThroughAsManyLocalsAsThereAre)
     EXPECT_EQ(result.output, "");
     // The box that was made 33 rounds before the last.
     EXPECT_EQ(result.value, 40 - chain);
+}
+
+TEST_F(Verifier, SettlesLoopsNestedToAnyDepthWhoseInnermostGivesALocalItsClass)
+{
+    // The innermost loop stores a box; each loop, once it ends, asks it for its size. Until the types have settled,
+    // every loop but the innermost seems never to end.
+    constexpr int depth = 40;
+    std::string code = "PUSH_U32 0; STORE_LOCAL_32 16; CLEAR_STACK; ";
+    for (int level = 0; level < depth; ++level)
+        code += "head" + std::to_string(level) + ": LOAD_LOCAL_32 16; PUSH_U32 1; LT_INT; JUMP_IF_FALSE exit" +
+                std::to_string(level) + ":; ";
+    code += "NEW Crate.Crate; STORE_LOCAL_REF 0; CLEAR_STACK; LOAD_LOCAL_32 16; INC_INT; STORE_LOCAL_32 16; ";
+    for (int level = depth - 1; level >= 0; --level)
+        code += "CLEAR_STACK; JUMP head" + std::to_string(level) + ":; exit" + std::to_string(level) +
+                ": LOAD_LOCAL_REF 0; CALL_VIRTUAL 1; LOAD_LOCAL_32 20; ADD_INT; STORE_LOCAL_32 20; ";
+    assemble(code + "RETURN_64");
+    const Result result = run();
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.value, 11 * depth);
+}
+
+TEST_F(Verifier, LearnsTheElementsOfANewArrayForTheCodeThatReadOneBefore)
+{
+    // Only the store says that the element read before it is an array of ints, which is then read as such.
+    assemble(
+        "PUSH_U32 1; NEW_ARRAY_INT Array; STORE_LOCAL_REF 0; CLEAR_STACK; "
+        "LOAD_LOCAL_REF 0; PUSH_U32 0; LOAD_ELEMENT_REF_INT; STORE_LOCAL_REF 8; CLEAR_STACK; "
+        "PUSH_U32 2; NEW_ARRAY_INT int; LOAD_LOCAL_REF 0; PUSH_U32 0; STORE_ELEMENT_INT; CLEAR_STACK; "
+        "LOAD_LOCAL_REF 8; IS_NULL; JUMP_IF_TRUE none:; LOAD_LOCAL_REF 8; PUSH_U32 1; LOAD_ELEMENT_INT; RETURN_64; "
+        "none: PUSH_U64 7; RETURN_64");
+    const Result result = run();
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.value, 7);
+    EXPECT_EQ(
+        std::ranges::count(method->routine->instructions, Handler{handlers::loadAnyElement}, &Instruction::handler), 0);
 }
 
 TEST_F(Verifier, CarriesAnyNumberOfOperandsAcrossAJump)

@@ -23,7 +23,19 @@ bool fitsSite(const VMethodAbstract& method, const VType& expected)
     return haveSameRepresentation(expected.getReturnType()->classId(), method.type().classId());
 }
 
-/// The type rules let a reference to one method pass for a reference to a quite different one.
+/// The type of a static method of the signature, which is how a call without an object calls whatever it is given,
+/// whichever owner the signature names.
+TypePtr calledWithoutObject(const VType& signature)
+{
+    VTypeList parameters;
+    for (const TypePtr& parameter : *signature.getParameterTypes())
+        parameters.add(parameter->clone());
+    return std::make_unique<VTypeMethodRef>(signature.getReturnType()->clone(), coreClasses::voidId,
+                                            std::move(parameters));
+}
+
+/// The type rules let a reference to one method pass for a reference to a quite different one. Only an instance
+/// method has an object, which it has to be given.
 [[gnu::noinline]] u32 callReferenceChecked(const Instruction* at, Registers registers, VExecutionContext& context)
 {
     const auto& site = at->operand<const CallSite>();
@@ -40,9 +52,10 @@ bool fitsSite(const VMethodAbstract& method, const VType& expected)
         place += registerSize;
     };
     if (!method->isStatic()) {
+        if (!site.hasReceiver)
+            throw VRuntimeException(misfitCallMessage(*method, *calledWithoutObject(*site.expectedType)));
         // A native method is handed a null receiver, as by a direct call, and reports it itself.
-        const bool isNullAllowed = site.hasReceiver && asLibraryMethod(*method);
-        if (!site.hasReceiver || (registers.get<Reference>(place).isNull() && !isNullAllowed))
+        if (registers.get<Reference>(place).isNull() && !asLibraryMethod(*method))
             return raiseNullReference(at, context, nullReceiver);
         conformNext(method->owner());
     } else if (site.hasReceiver) {

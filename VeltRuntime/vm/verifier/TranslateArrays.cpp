@@ -70,8 +70,11 @@ const VType* Translator::requireSubscript()
     requireNumber(0, sizeof(u32));
     requireInstance(1, coreClasses::Array);
     const VType* element = stack_->at(1).type.expected;
-    if (const auto learned = learnedElementTypes_.find(element); learned != learnedElementTypes_.end())
+    if (const auto learned = learnedElementTypes_.find(element); learned != learnedElementTypes_.end()) {
+        if (!learned->second->isCompound())
+            learnersOf_.emplace(element, blockStart_);
         element = learned->second;
+    }
     noteDecision(element);
     return element && !element->isVoid() ? element : nullptr;
 }
@@ -102,7 +105,8 @@ void Translator::loadElement(VStorageKind storage)
     stack_->produce(2, result, {handlers::loadAnyElement, 0, array, halves(stack_->registerOf(0), alike)});
 }
 
-/// A new array of arrays or of methods is expected to hold what is first seen to be stored in it.
+/// A new array of arrays or of methods is expected to hold what is first seen to be stored in it. The blocks that
+/// looked its elements up before are translated again.
 void Translator::learnElementType(const ValueType& array, const ValueType& stored)
 {
     const auto entry = learnedElementTypes_.find(array.expected);
@@ -110,7 +114,10 @@ void Translator::learnElementType(const ValueType& array, const ValueType& store
         return;
     if (TypePtr type = compoundTypeOf(stored); type && type->classId() == entry->first->classId()) {
         entry->second = &keep(std::move(type));
-        mustWalkAgain_ = true;
+        const auto [first, last] = learnersOf_.equal_range(entry->first);
+        for (auto learner = first; learner != last; ++learner)
+            reenter(learner->second);
+        learnersOf_.erase(first, last);
     }
 }
 

@@ -89,8 +89,8 @@ bool Translator::mergeEntry(Label target, Entry entry)
 
 void Translator::flowTo(Label target)
 {
-    if (mergeInto(target) && target <= position_)
-        mustWalkAgain_ = true;
+    if (mergeInto(target))
+        reenter(target);
 }
 
 /// An exception that is routed as if from this offset finds the locals as they are here. Any instruction of a guarded
@@ -104,8 +104,8 @@ void Translator::noteRaisingAt(u32 offset)
         LocalTypes locals = locals_.types();
         if (range.caughtLocal)
             locals[range.caughtLocal->ordinal] = range.caught;
-        if (mergeEntry(range.target, {{}, std::move(locals)}) && range.target <= position_)
-            mustWalkAgain_ = true;
+        if (mergeEntry(range.target, {{}, std::move(locals)}))
+            reenter(range.target);
     }
 }
 

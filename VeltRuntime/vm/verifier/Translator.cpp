@@ -60,14 +60,20 @@ void Translator::run()
     routine_.firstOperand = locals_.end();
     routine_.referenceLocals = locals_.references();
     initialLocals_ = locals_.types();
+    // The code from its start is a block too, which may have to be translated again.
+    entries_.try_emplace(0, Entry{{}, initialLocals_});
     for (GuardedRange& range : guardedRanges_)
         entries_.try_emplace(range.target, Entry{{}, initialLocals_});
 
-    // Each walk that doesn't settle has joined a type at the entry of some block into a wider one. The types form a
-    // finite lattice, so this ends after at most as many walks as there are steps up it, which grow with the code.
-    do
+    // A walk that doesn't settle has joined a type at the entry of a block that it had passed into a wider one. The
+    // blocks that must be translated again are translated alone until no entry changes, and a walk then emits the
+    // code. The types form a finite lattice, and an entry only goes up it, so each block is translated again only as
+    // often as its entry can change, however deeply its loops are nested.
+    walk();
+    while (!pending_.empty()) {
+        settle();
         walk();
-    while (mustWalkAgain_);
+    }
     code_->link();
 }
 
@@ -75,8 +81,9 @@ void Translator::walk()
 {
     code_.emplace(routine_, listing_.end() + 1);
     stack_.emplace(routine_, *code_);
+    isSettling_ = false;
+    blockStart_ = 0;
     isReachable_ = true;
-    mustWalkAgain_ = false;
     locals_.reset(initialLocals_);
     for (GuardedRange& range : guardedRanges_)
         range.joinedVersion.reset();
@@ -88,6 +95,34 @@ void Translator::walk()
     translateCurrent();
 }
 
+/// Translates the blocks whose entries have changed since they were last translated, earliest first, and what they
+/// flow into that changes in turn. What it emits is thrown away.
+void Translator::settle()
+{
+    code_.emplace(routine_, listing_.end() + 1);
+    stack_.emplace(routine_, *code_);
+    isSettling_ = true;
+    while (!pending_.empty())
+        translateBlock(pending_.extract(pending_.begin()).value());
+}
+
+/// Translates from the start of a block to its end, or to the next block, into which it flows.
+void Translator::translateBlock(Label start)
+{
+    position_ = blockStart_ = start;
+    const Entry& entry = entries_.at(start);
+    code_->placeLabel(start);
+    stack_->reset(entry.operands, entry.haveOperandsDisagreed);
+    locals_.reset(entry.locals);
+    isReachable_ = true;
+    translateInstruction();
+    while (isReachable_ && position_ != listing_.end()) {
+        if (listing_[++position_].isTarget)
+            return flowTo(position_);
+        translateInstruction();
+    }
+}
+
 void Translator::translateCurrent()
 {
     if (current().isTarget) {
@@ -96,13 +131,18 @@ void Translator::translateCurrent()
         const auto entry = entries_.find(position_);
         isReachable_ = entry != entries_.end();
         if (isReachable_) {
+            blockStart_ = position_;
             code_->placeLabel(position_);
             stack_->reset(entry->second.operands, entry->second.haveOperandsDisagreed);
             locals_.reset(entry->second.locals);
         }
     }
-    if (!isReachable_)
-        return;
+    if (isReachable_)
+        translateInstruction();
+}
+
+void Translator::translateInstruction()
+{
     noteRaisingAt(current().offset);
 
     stack_->bytecodeOffset = current().offset;
@@ -113,6 +153,14 @@ void Translator::translateCurrent()
         endOfCode();
     else
         opcodeHandlers[current().opcode](*this);
+}
+
+/// A walk translates a block that lies ahead with its entry as it will be. One that is behind, or that is being
+/// settled, is translated again.
+void Translator::reenter(Label target)
+{
+    if (isSettling_ || target <= position_)
+        pending_.insert(target);
 }
 
 void Translator::endOfCode()

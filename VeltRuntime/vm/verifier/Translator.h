@@ -9,6 +9,8 @@
 #include "vm/verifier/TrivialMethods.h"
 #include "vm/verifier/VOperandStack.h"
 
+#include <set>
+
 namespace velt {
 
 /// The first and the last offset of a block of bytecode.
@@ -136,7 +138,11 @@ private:
 
     void run();
     void walk();
+    void settle();
+    void translateBlock(Label start);
     void translateCurrent();
+    void translateInstruction();
+    void reenter(Label target);
     void endOfCode();
     const ListedInstruction& current() const { return listing_[position_]; }
     void noteDecision(const VType* type);
@@ -231,8 +237,12 @@ private:
     std::unordered_map<u32, const VType*> plainTypes_;
     std::map<Label, const VType*> newElementTypes_;
     std::map<const VType*, const VType*> learnedElementTypes_;
+    /// The blocks that have looked up an element type that may still be learned, by the type of its array.
+    std::multimap<const VType*, Label> learnersOf_;
 
     std::unordered_map<Label, Entry> entries_;
+    /// The blocks to translate again, since they were entered otherwise when they were last translated.
+    std::set<Label> pending_;
     std::vector<GuardedRange> guardedRanges_;
     LocalTypes initialLocals_;
     /// The register in which an exception waits for a finally block, by the start of the try block.
@@ -254,8 +264,11 @@ private:
     std::optional<RoutineBuilder> code_;
     std::optional<VOperandStack> stack_;
     Label position_ = 0;
+    /// Where the block of the current instruction begins.
+    Label blockStart_ = 0;
     bool isReachable_ = true;
-    bool mustWalkAgain_ = false;
+    /// Whether blocks are being translated alone, as `settle` does, rather than in the order of the code.
+    bool isSettling_ = false;
 };
 
 /// The handler of each opcode.
