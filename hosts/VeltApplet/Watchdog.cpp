@@ -82,10 +82,10 @@ int watchedLifeline = -1;
     std::signal(SIGPIPE, SIG_IGN);
     watchedApplet = applet;
     watchedLifeline = lifeline;
-    // A server that ends takes the control's window with it.
-    platform::DisplayConnection::onBrokenConnection(endUnlessClosed);
     std::shared_ptr<platform::DisplayConnection> connection;
     try {
+        // A server that ends takes the control's window with it.
+        platform::DisplayConnection::onBrokenConnection(endUnlessClosed);
         while (!hasEnded(lifeline, checkInterval)) {
             // The server may turn a new client away for a while, which is no sign that the window has gone.
             if (!connection)

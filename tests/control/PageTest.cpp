@@ -156,7 +156,7 @@ TEST(PageThreads, AreNamedWhenTheSystemRefusesThem)
     };
     for (const auto& [limit, thread] : cases) {
         const ProcessResult result = runProcess(
-            {"timeout", "5", "setpriv", "--reuid=53711", "--regid=53711", "--clear-groups", "bash", "-c",
+            {"timeout", "5", "setpriv", "--reuid=53712", "--regid=53712", "--clear-groups", "bash", "-c",
              "ulimit -u " + std::string(limit) + " && exec \"$0\" file:/// A.velt", builtProgram("velt-page")},
             {.environment = {"VELT_REGISTRY="}});
         EXPECT_EQ(result.errorOutput, "VeltControl: can't start " + thread + ": Resource temporarily unavailable\n")

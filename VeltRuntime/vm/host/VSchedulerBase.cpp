@@ -18,7 +18,7 @@ constinit thread_local VThread* attachedThread = nullptr;
 /// Prints the system's reason, such as that the user may have no more threads, before what it kept from starting.
 Failure reportRefusedThread(const std::system_error& error, std::u16string_view what)
 {
-    std::u16string reason = fromUtf8(error.code().message());
+    std::u16string reason = fromUtf8Replacing(error.code().message());
     toUpperInPlace(reason);
     runtimeError(u"THE SYSTEM REFUSED A NEW THREAD: " + reason);
     return runtimeError(what);
