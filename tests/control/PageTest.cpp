@@ -6,6 +6,10 @@
 #include "support/TemporaryDirectory.h"
 #include "support/VirtualScreen.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <gmock/gmock.h>
 
 #include <sys/stat.h>
@@ -142,26 +146,36 @@ TEST(PageRegistry, ChangesAValueInItsPlaceAndTakesAKeyOutWithItsValuesAlone)
     unsetenv(registryVariable);
 }
 
-/// Root may start any number of threads, so velt-page runs as a user of its own, who has no other process: with a limit
-/// of one process the control gets no thread, with two its thread gets none to wait for VeltApplet. The page is closed
-/// after a while, since without an applet nothing closes it.
+/// Root may start any number of threads, so velt-page runs as a user of its own, who has no other process. The limit on
+/// processes is raised one at a time, since a build with the sanitizers starts threads of its own: first the control
+/// gets no thread, then its thread gets none to wait for VeltApplet. The page is closed after a while, since without an
+/// applet nothing closes it.
 TEST(PageThreads, AreNamedWhenTheSystemRefusesThem)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "Only root can run velt-page as a user who has no other process.";
     const VirtualScreen screen;
-    const std::pair<const char*, std::string> cases[] = {
-        {"1", "the thread that starts and serves VeltApplet"},
-        {"2", "the thread that waits for VeltApplet"},
-    };
-    for (const auto& [limit, thread] : cases) {
+    const std::string threads[] = {"the thread that starts and serves VeltApplet",
+                                   "the thread that waits for VeltApplet"};
+    std::size_t reached = 0;
+    std::vector<bool> seen(std::size(threads));
+    for (int limit = 1; limit <= 16; ++limit) {
         const ProcessResult result = runProcess(
             {"timeout", "5", "setpriv", "--reuid=53712", "--regid=53712", "--clear-groups", "bash", "-c",
-             "ulimit -u " + std::string(limit) + " && exec \"$0\" file:/// A.velt", builtProgram("velt-page")},
+             "ulimit -u " + std::to_string(limit) + " && exec \"$0\" file:/// A.velt", builtProgram("velt-page")},
             {.environment = {"VELT_REGISTRY="}});
-        EXPECT_EQ(result.errorOutput, "VeltControl: can't start " + thread + ": Resource temporarily unavailable\n")
-            << limit;
+        const auto thread = std::ranges::find_if(threads, [&](const std::string& name) {
+            return result.errorOutput == "VeltControl: can't start " + name + ": Resource temporarily unavailable\n";
+        });
+        // Past the last limit that refuses one of them, VeltApplet starts, or fails for want of a process.
+        if (thread == std::end(threads) && seen.back())
+            break;
+        ASSERT_NE(thread, std::end(threads)) << "limit " << limit << ": " << result.errorOutput;
+        ASSERT_GE(static_cast<std::size_t>(thread - std::begin(threads)), reached) << "limit " << limit;
+        reached = thread - std::begin(threads);
+        seen[reached] = true;
     }
+    EXPECT_EQ(seen, std::vector<bool>(std::size(threads), true));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "support/ReplacedBytes.h"
 #include "support/TemporaryDirectory.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -228,8 +229,9 @@ TEST_F(HostPrograms, PassOverWhatIsNoRegularFileInTheLibraryFolder)
     }
 }
 
-/// Root may start any number of threads, so the program runs as a user of its own, who has no other process: with a
-/// limit of one process it gets no thread, with two the collector's alone.
+/// Root may start any number of threads, so the program runs as a user of its own, who has no other process. The limit
+/// on processes is raised one at a time, since a build with the sanitizers starts threads of its own: first the
+/// collector's thread is refused, then the program's, and then the program runs.
 TEST_F(HostPrograms, NameTheThreadThatTheSystemRefuses)
 {
     if (geteuid() != 0)
@@ -240,19 +242,27 @@ TEST_F(HostPrograms, NameTheThreadThatTheSystemRefuses)
                                  std::filesystem::perms::others_read | std::filesystem::perms::others_exec,
                                  std::filesystem::perm_options::add);
     const std::string refused = "THE SYSTEM REFUSED A NEW THREAD: RESOURCE TEMPORARILY UNAVAILABLE";
-    const std::pair<const char*, std::string> cases[] = {
-        {"1", runtimeErrors({refused, "FAILED TO START THE COLLECTOR THREAD", "FAILED TO START THE SCHEDULER"})},
-        {"2", "main\n" + runtimeErrors(
-                             {refused, "FAILED TO START THREAD", "ERROR CALLING LIBRARY METHOD", "ERROR ENCOUNTERED"})},
+    const std::string ends[] = {
+        runtimeErrors({refused, "FAILED TO START THE COLLECTOR THREAD", "FAILED TO START THE SCHEDULER"}),
+        "main\n" +
+            runtimeErrors({refused, "FAILED TO START THREAD", "ERROR CALLING LIBRARY METHOD", "ERROR ENCOUNTERED"}),
+        "main\n",
     };
-    for (const auto& [limit, output] : cases) {
+    std::size_t reached = 0;
+    std::vector<bool> seen(std::size(ends));
+    for (int limit = 1; limit <= 16 && !seen.back(); ++limit) {
         const ProcessResult result =
             runProcess({"setpriv", "--reuid=53711", "--regid=53711", "--clear-groups", "bash", "-c",
-                        "ulimit -u " + std::string(limit) + " && exec \"$0\" threads.velt", builtProgram("velt")},
+                        "ulimit -u " + std::to_string(limit) + " && exec \"$0\" threads.velt", builtProgram("velt")},
                        {directory.path(), {"VELT_HOME="}});
-        EXPECT_EQ(result.status, 1) << limit;
-        EXPECT_EQ(result.output, output) << limit;
+        const auto end = std::ranges::find(ends, result.output);
+        ASSERT_NE(end, std::end(ends)) << "limit " << limit << ": " << result.output;
+        ASSERT_GE(static_cast<std::size_t>(end - std::begin(ends)), reached) << "limit " << limit;
+        reached = end - std::begin(ends);
+        seen[reached] = true;
+        EXPECT_EQ(result.status, end == std::end(ends) - 1 ? 0 : 1) << "limit " << limit;
     }
+    EXPECT_EQ(seen, std::vector<bool>(std::size(ends), true));
 }
 
 } // namespace
