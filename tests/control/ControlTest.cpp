@@ -3,6 +3,7 @@
 #include "WebServer.h"
 #include "com/Registry.h"
 #include "platform/VirtualMemory.h"
+#include "support/GraphicsStandIns.h"
 #include "support/Process.h"
 #include "support/TemporaryDirectory.h"
 #include "support/VirtualScreen.h"
@@ -11,7 +12,6 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include <fcntl.h>
@@ -348,21 +348,16 @@ TEST_F(Control, DrawsItsNameAndFitsEveryWindowInside)
 TEST_F(Control, WithoutXlibFailsItsActivationAndLeavesTheContainerRunning)
 {
     // A container of its own, which has not loaded the libraries already, finds the stand-in first on its path.
-    std::istringstream names(VELT_GRAPHICS_LIBRARIES);
-    const std::vector<std::string> libraries{std::istream_iterator<std::string>(names), {}};
+    const std::vector<std::string> libraries = graphicsLibraries();
     ASSERT_EQ(libraries.size(), 5U);
-    const TemporaryDirectory standIns;
+    const GraphicsStandIns standIns;
     for (const std::string& library : libraries) {
-        for (const bool isEmpty : {true, false}) {
-            SCOPED_TRACE(library + (isEmpty ? " as an empty file" : " as another library"));
-            std::filesystem::remove_all(standIns.path());
-            const std::filesystem::path file = standIns.write(library, "");
-            if (!isEmpty)
-                std::filesystem::copy_file(VELT_BUILD_DIRECTORY "/lib/velt/lib/Velt.Math.so", file,
-                                           std::filesystem::copy_options::overwrite_existing);
+        for (const StandIn standIn : {StandIn::EmptyFile, StandIn::OtherLibrary}) {
+            SCOPED_TRACE(describe(library, standIn));
+            standIns.replace(library, standIn);
             const ProcessResult container =
                 runProcess({VELT_BUILD_DIRECTORY "/tests/bin/bare_container", handleText(pageWindow->id())},
-                           {.environment = {"LD_LIBRARY_PATH=" + standIns.path().string()}});
+                           {.environment = {"LD_LIBRARY_PATH=" + standIns.libraryPath().string()}});
             // The control's window needs only Xlib.
             EXPECT_EQ(container.status, 0) << container.errorOutput;
             EXPECT_EQ(container.output, library == libraries[0] ? "refused\n" : "activated\n");
