@@ -3,6 +3,7 @@
 #include "WebServer.h"
 #include "com/Registry.h"
 #include "platform/VirtualMemory.h"
+#include "support/CapturedOutput.h"
 #include "support/GraphicsStandIns.h"
 #include "support/Process.h"
 #include "support/TemporaryDirectory.h"
@@ -178,10 +179,18 @@ TEST_F(Control, StartsNothingWithoutASafeLocationAndAProgram)
         EXPECT_EQ(log(), "");
     };
     for (const BStr& location : {BStr(), BStr(u""), BStr(u"a b"), BStr(u"a\"b"), BStr(u"a\nb")})
-        expectNothingStarts(location);
-    for (const std::string& path : {std::string(), (folder / "missing").string()}) {
+        EXPECT_EQ(outputOf([&] { expectNothingStarts(location); }, STDERR_FILENO), "");
+    // A program that is registered but can't be started is told, since it is not there to tell.
+    const std::pair<std::string, std::string> hosts[] = {
+        {"", ""},
+        {(folder / "missing").string(), "VeltControl: can't start VeltApplet: No such file or directory\n"},
+        {folder.write("not-executable", "#!/bin/sh\n").string(),
+         "VeltControl: can't start VeltApplet: Permission denied\n"},
+    };
+    for (const auto& [path, message] : hosts) {
+        SCOPED_TRACE(path);
         registerHost(path);
-        expectNothingStarts(u"A.class");
+        EXPECT_EQ(outputOf([&] { expectNothingStarts(u"A.class"); }, STDERR_FILENO), message);
     }
 }
 
