@@ -237,6 +237,13 @@ protected:
         return standIns_.libraryPath().string();
     }
 
+    /// The same, with Xlib itself, lacking the function.
+    std::string replaceXlibLacking(const std::string& function) const
+    {
+        standIns_.replaceLacking(graphicsLibraries().at(0), function);
+        return standIns_.libraryPath().string();
+    }
+
 private:
     const GraphicsStandIns standIns_;
 };
@@ -282,6 +289,28 @@ TEST_F(AppletWithoutAGraphicsLibrary, FailsAsAnyAppletDoesAndNeverTakesThePageWi
             EXPECT_THAT(output(), testing::Not(HasSubstr("of the graphics libraries")));
         }
     }
+}
+
+TEST_F(AppletWithoutAGraphicsLibrary, OfAnXlibThatLacksAFunctionEndsThePageOrFailsTheControlAsOtherFailuresDo)
+{
+    // Only the page's loop reads the next event of its window.
+    server.serve("/demo/Pinwheel.velt", contentOf(example));
+    const ProcessResult page = runProcess({builtProgram("velt-page"), server.origin(), "Pinwheel.velt"},
+                                          {.environment = {"LD_LIBRARY_PATH=" + replaceXlibLacking("XNextEvent")}});
+    EXPECT_EQ(page.status, 1);
+    EXPECT_THAT(page.errorOutput, testing::StartsWith("velt-page: the graphics libraries have no function "
+                                                      "'XNextEvent'\n"));
+
+    // Only the control draws text, which it does as soon as its window shows, and so fails the window before
+    // VeltApplet has connected; the page goes on.
+    setenv("LD_LIBRARY_PATH", replaceXlibLacking("XQueryFont").c_str(), 1);
+    open(server.origin() + "/demo/index.html", "Pinwheel.velt");
+    unsetenv("LD_LIBRARY_PATH");
+    EXPECT_TRUE(prints("VeltApplet: can't connect to the control\n"));
+    EXPECT_TRUE(eventually([&] { return appletProcess() == 0; }));
+    EXPECT_TRUE(screen.shows(window, 5, 5, white));
+    closePage();
+    EXPECT_THAT(output(), testing::Not(HasSubstr("graphics")));
 }
 
 TEST_F(AppletInPage, ThatNeverReturnsStillEndsWithThePage)

@@ -1,5 +1,5 @@
-// A graphics library that a test takes away: first on the library path lies an empty file, or some other library,
-// under its name.
+// A graphics library that a test takes away: first on the library path lies an empty file, some other library, or the
+// library without one of its functions, under its name.
 #pragma once
 
 #include "support/TemporaryDirectory.h"
@@ -22,6 +22,8 @@ public:
     /// Runs that have libraryPath() first on their library path find the stand-in in place of the library, and none
     /// of the stand-ins that came before.
     void replace(const std::string& library, StandIn standIn) const;
+    /// The same, with the library itself for the stand-in, whose table of symbols no longer has the function.
+    void replaceLacking(const std::string& library, const std::string& function) const;
 
     const std::filesystem::path& libraryPath() const { return folder_.path(); }
 
