@@ -54,13 +54,17 @@ void ControlWindow::sendCopyData(std::u16string_view text, const platform::Event
 }
 
 void ControlWindow::dispatchMessages()
-{
+try {
     if (const BStr text = exchangeSentText(std::nullopt)) {
         messages_.onCopyData(*text);
         textHandled_.set();
     }
     while (const std::optional<platform::WindowEvent> event = window_->nextEvent())
         dispatch(event->kind);
+} catch (const platform::GraphicsUnavailable&) {
+    // An Xlib that lacks a function the window needs fails the window, as if it had gone, and the page goes on.
+    loop_->Unwatch(*this);
+    messages_.onDestroy();
 }
 
 void ControlWindow::dispatch(EventKind event)

@@ -36,10 +36,15 @@ std::u16string getAppletHostPath()
     return readRegistryString(appletHostKey, Registry::defaultValue).value_or(u"");
 }
 
-void reportRefusedThread(std::string_view what, const std::system_error& error)
+void reportRefusedStart(std::string_view what, const std::error_code& reason)
 {
     std::fprintf(stderr, "VeltControl: can't start %.*s: %s\n", static_cast<int>(what.size()), what.data(),
-                 error.code().message().c_str());
+                 reason.message().c_str());
+}
+
+void reportRefusedThread(std::string_view what, const std::system_error& error)
+{
+    reportRefusedStart(what, error.code());
 }
 
 VPluginBase::VPluginBase(std::chrono::milliseconds connectTimeout) : connectTimeout_(connectTimeout)
@@ -73,13 +78,18 @@ std::optional<pid_t> VPluginBase::startHost(const std::string& handle, std::u16s
     const std::u16string path = getAppletHostPath();
     if (path.empty() || !fitsCommandLine(location))
         return std::nullopt;
+    std::error_code refusal;
+    std::optional<pid_t> host;
     try {
-        return platform::startProcess(toUtf8(path), {handle, toUtf8(location)},
-                                      [ended = interruption_] { ended->set(); });
+        host = platform::startProcess(
+            toUtf8(path), {handle, toUtf8(location)}, [ended = interruption_] { ended->set(); }, refusal);
     } catch (const std::system_error& error) {
         reportRefusedThread("the thread that waits for VeltApplet", error);
         return std::nullopt;
     }
+    if (!host)
+        reportRefusedStart("VeltApplet", refusal);
+    return host;
 }
 
 bool VPluginBase::serve(NamedPipe& pipe, const std::vector<u8>& data)

@@ -19,8 +19,9 @@ std::optional<std::u16string> readRegistryString(const std::string& subKey, cons
 /// Empty when VeltApplet is not registered.
 std::u16string getAppletHostPath();
 
-/// The control reports nothing to its page. A thread that the system refuses it is told on the standard error, since
-/// no VeltApplet is then there to tell why nothing shows.
+/// The control reports nothing to its page. A thread or a VeltApplet that the system refuses it is told on the
+/// standard error, since no VeltApplet is then there to tell why nothing shows.
+void reportRefusedStart(std::string_view what, const std::error_code& reason);
 void reportRefusedThread(std::string_view what, const std::system_error& error);
 
 class VPluginBase {

@@ -37,7 +37,7 @@ struct CleanStart {
     posix_spawnattr_t attributes;
 };
 
-std::optional<pid_t> spawn(std::string& path, std::vector<std::string>& arguments)
+std::optional<pid_t> spawn(std::string& path, std::vector<std::string>& arguments, std::error_code& reason)
 {
     std::vector<char*> argv{path.data()};
     for (std::string& argument : arguments)
@@ -45,8 +45,11 @@ std::optional<pid_t> spawn(std::string& path, std::vector<std::string>& argument
     argv.push_back(nullptr);
     const CleanStart start;
     pid_t process = 0;
-    if (posix_spawn(&process, path.c_str(), &start.actions, &start.attributes, argv.data(), environ) != 0)
+    if (const int error =
+            posix_spawn(&process, path.c_str(), &start.actions, &start.attributes, argv.data(), environ)) {
+        reason = std::error_code(error, std::system_category());
         return std::nullopt;
+    }
     return process;
 }
 
@@ -60,12 +63,13 @@ void reap(std::future<std::optional<pid_t>> started, const std::function<void()>
 
 } // namespace
 
-std::optional<pid_t> startProcess(std::string path, std::vector<std::string> arguments, std::function<void()> onExit)
+std::optional<pid_t> startProcess(std::string path, std::vector<std::string> arguments, std::function<void()> onExit,
+                                  std::error_code& reason)
 {
     // The thread comes first: if none can be had, no program is left without one.
     std::promise<std::optional<pid_t>> started;
     std::thread(reap, started.get_future(), std::move(onExit)).detach();
-    const std::optional<pid_t> process = spawn(path, arguments);
+    const std::optional<pid_t> process = spawn(path, arguments, reason);
     started.set_value(process);
     return process;
 }

@@ -104,7 +104,11 @@ ExitStatus show(const Page& page, const std::string& location, const RegisteredC
     const auto inPlace = control.as<IOleInPlaceObject>();
     if (!inPlace || !activate(control, *site, location))
         return fail("velt-page: can't start the control in " + controlClass.library.string());
-    runUntilClosed(*window, *site, *inPlace);
+    try {
+        runUntilClosed(*window, *site, *inPlace);
+    } catch (const platform::GraphicsUnavailable& missing) {
+        return fail(std::string("velt-page: ") + missing.what());
+    }
     inPlace->InPlaceDeactivate();
     return ExitStatus::Success;
 }

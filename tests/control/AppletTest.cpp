@@ -1,5 +1,6 @@
 // From a page's address to a running applet: velt-page, the control, VeltApplet and the runtime, all for real.
 #include "WebServer.h"
+#include "support/GraphicsStandIns.h"
 #include "support/Process.h"
 #include "support/TemporaryDirectory.h"
 #include "support/VirtualScreen.h"
@@ -8,7 +9,6 @@
 
 #include <csignal>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include <fcntl.h>
@@ -230,34 +230,28 @@ TEST_F(AppletOnScreenWithoutGLX, FailsItsStartAndLeavesThePageAsItWas)
 /// Each of the graphics libraries in turn lies first on the library path, as an empty file or as some other library.
 class AppletWithoutAGraphicsLibrary : public AppletInPage {
 protected:
-    enum class StandIn { EmptyFile, OtherLibrary };
-
-    static std::vector<std::string> libraries()
-    {
-        std::istringstream names(VELT_GRAPHICS_LIBRARIES);
-        return {std::istream_iterator<std::string>(names), std::istream_iterator<std::string>()};
-    }
-
     /// Gives the setting of the library path that finds the stand-in first.
     std::string replace(const std::string& library, StandIn standIn) const
     {
-        fs::remove_all(standIns_.path());
-        if (standIn == StandIn::EmptyFile)
-            standIns_.write(library, "");
-        else
-            fs::copy_file(VELT_BUILD_DIRECTORY "/lib/velt/lib/Velt.Math.so", standIns_.write(library, ""),
-                          fs::copy_options::overwrite_existing);
-        return standIns_.path().string();
+        standIns_.replace(library, standIn);
+        return standIns_.libraryPath().string();
+    }
+
+    /// The same, with Xlib itself, lacking the function.
+    std::string replaceXlibLacking(const std::string& function) const
+    {
+        standIns_.replaceLacking(graphicsLibraries().at(0), function);
+        return standIns_.libraryPath().string();
     }
 
 private:
-    const TemporaryDirectory standIns_;
+    const GraphicsStandIns standIns_;
 };
 
 TEST_F(AppletWithoutAGraphicsLibrary, FailsAsAnyAppletDoesAndNeverTakesThePageWithIt)
 {
     server.serve("/demo/Pinwheel.velt", contentOf(example));
-    const std::vector<std::string> names = libraries();
+    const std::vector<std::string> names = graphicsLibraries();
     ASSERT_EQ(names.size(), 5U);
     // Xlib is the page's own, and the first that VeltApplet needs; its window needs OpenGL and GLX; the applet's
     // first OpenGL calls need the rest.
@@ -270,7 +264,7 @@ TEST_F(AppletWithoutAGraphicsLibrary, FailsAsAnyAppletDoesAndNeverTakesThePageWi
     };
     for (const auto& [library, message] : stops) {
         for (const StandIn standIn : {StandIn::EmptyFile, StandIn::OtherLibrary}) {
-            SCOPED_TRACE(library + (standIn == StandIn::EmptyFile ? " as an empty file" : " as another library"));
+            SCOPED_TRACE(describe(library, standIn));
             const std::string path = replace(library, standIn);
             if (library == names[0]) {
                 const ProcessOptions options{.environment = {"LD_LIBRARY_PATH=" + path, "VELT_REGISTRY="}};
@@ -295,6 +289,28 @@ TEST_F(AppletWithoutAGraphicsLibrary, FailsAsAnyAppletDoesAndNeverTakesThePageWi
             EXPECT_THAT(output(), testing::Not(HasSubstr("of the graphics libraries")));
         }
     }
+}
+
+TEST_F(AppletWithoutAGraphicsLibrary, OfAnXlibThatLacksAFunctionEndsThePageOrFailsTheControlAsOtherFailuresDo)
+{
+    // Only the page's loop reads the next event of its window.
+    server.serve("/demo/Pinwheel.velt", contentOf(example));
+    const ProcessResult page = runProcess({builtProgram("velt-page"), server.origin(), "Pinwheel.velt"},
+                                          {.environment = {"LD_LIBRARY_PATH=" + replaceXlibLacking("XNextEvent")}});
+    EXPECT_EQ(page.status, 1);
+    EXPECT_THAT(page.errorOutput, testing::StartsWith("velt-page: the graphics libraries have no function "
+                                                      "'XNextEvent'\n"));
+
+    // Only the control draws text, which it does as soon as its window shows, and so fails the window before
+    // VeltApplet has connected; the page goes on.
+    setenv("LD_LIBRARY_PATH", replaceXlibLacking("XQueryFont").c_str(), 1);
+    open(server.origin() + "/demo/index.html", "Pinwheel.velt");
+    unsetenv("LD_LIBRARY_PATH");
+    EXPECT_TRUE(prints("VeltApplet: can't connect to the control\n"));
+    EXPECT_TRUE(eventually([&] { return appletProcess() == 0; }));
+    EXPECT_TRUE(screen.shows(window, 5, 5, white));
+    closePage();
+    EXPECT_THAT(output(), testing::Not(HasSubstr("graphics")));
 }
 
 TEST_F(AppletInPage, ThatNeverReturnsStillEndsWithThePage)

@@ -3,6 +3,8 @@
 #include "WebServer.h"
 #include "com/Registry.h"
 #include "platform/VirtualMemory.h"
+#include "support/CapturedOutput.h"
+#include "support/GraphicsStandIns.h"
 #include "support/Process.h"
 #include "support/TemporaryDirectory.h"
 #include "support/VirtualScreen.h"
@@ -11,7 +13,6 @@
 #include <gmock/gmock.h>
 
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include <fcntl.h>
@@ -178,10 +179,18 @@ TEST_F(Control, StartsNothingWithoutASafeLocationAndAProgram)
         EXPECT_EQ(log(), "");
     };
     for (const BStr& location : {BStr(), BStr(u""), BStr(u"a b"), BStr(u"a\"b"), BStr(u"a\nb")})
-        expectNothingStarts(location);
-    for (const std::string& path : {std::string(), (folder / "missing").string()}) {
+        EXPECT_EQ(outputOf([&] { expectNothingStarts(location); }, STDERR_FILENO), "");
+    // A program that is registered but can't be started is told, since it is not there to tell.
+    const std::pair<std::string, std::string> hosts[] = {
+        {"", ""},
+        {(folder / "missing").string(), "VeltControl: can't start VeltApplet: No such file or directory\n"},
+        {folder.write("not-executable", "#!/bin/sh\n").string(),
+         "VeltControl: can't start VeltApplet: Permission denied\n"},
+    };
+    for (const auto& [path, message] : hosts) {
+        SCOPED_TRACE(path);
         registerHost(path);
-        expectNothingStarts(u"A.class");
+        EXPECT_EQ(outputOf([&] { expectNothingStarts(u"A.class"); }, STDERR_FILENO), message);
     }
 }
 
@@ -348,21 +357,16 @@ TEST_F(Control, DrawsItsNameAndFitsEveryWindowInside)
 TEST_F(Control, WithoutXlibFailsItsActivationAndLeavesTheContainerRunning)
 {
     // A container of its own, which has not loaded the libraries already, finds the stand-in first on its path.
-    std::istringstream names(VELT_GRAPHICS_LIBRARIES);
-    const std::vector<std::string> libraries{std::istream_iterator<std::string>(names), {}};
+    const std::vector<std::string> libraries = graphicsLibraries();
     ASSERT_EQ(libraries.size(), 5U);
-    const TemporaryDirectory standIns;
+    const GraphicsStandIns standIns;
     for (const std::string& library : libraries) {
-        for (const bool isEmpty : {true, false}) {
-            SCOPED_TRACE(library + (isEmpty ? " as an empty file" : " as another library"));
-            std::filesystem::remove_all(standIns.path());
-            const std::filesystem::path file = standIns.write(library, "");
-            if (!isEmpty)
-                std::filesystem::copy_file(VELT_BUILD_DIRECTORY "/lib/velt/lib/Velt.Math.so", file,
-                                           std::filesystem::copy_options::overwrite_existing);
+        for (const StandIn standIn : {StandIn::EmptyFile, StandIn::OtherLibrary}) {
+            SCOPED_TRACE(describe(library, standIn));
+            standIns.replace(library, standIn);
             const ProcessResult container =
                 runProcess({VELT_BUILD_DIRECTORY "/tests/bin/bare_container", handleText(pageWindow->id())},
-                           {.environment = {"LD_LIBRARY_PATH=" + standIns.path().string()}});
+                           {.environment = {"LD_LIBRARY_PATH=" + standIns.libraryPath().string()}});
             // The control's window needs only Xlib.
             EXPECT_EQ(container.status, 0) << container.errorOutput;
             EXPECT_EQ(container.output, library == libraries[0] ? "refused\n" : "activated\n");

@@ -148,34 +148,34 @@ TEST(PageRegistry, ChangesAValueInItsPlaceAndTakesAKeyOutWithItsValuesAlone)
 
 /// Root may start any number of threads, so velt-page runs as a user of its own, who has no other process. The limit on
 /// processes is raised one at a time, since a build with the sanitizers starts threads of its own: first the control
-/// gets no thread, then its thread gets none to wait for VeltApplet. The page is closed after a while, since without an
-/// applet nothing closes it.
+/// gets no thread, then its thread gets none to wait for VeltApplet, then VeltApplet can't be started. The page is
+/// closed after a while, since without an applet nothing closes it.
 TEST(PageThreads, AreNamedWhenTheSystemRefusesThem)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "Only root can run velt-page as a user who has no other process.";
     const VirtualScreen screen;
-    const std::string threads[] = {"the thread that starts and serves VeltApplet",
-                                   "the thread that waits for VeltApplet"};
+    const std::string starts[] = {"the thread that starts and serves VeltApplet",
+                                  "the thread that waits for VeltApplet", "VeltApplet"};
     std::size_t reached = 0;
-    std::vector<bool> seen(std::size(threads));
+    std::vector<bool> seen(std::size(starts));
     for (int limit = 1; limit <= 16; ++limit) {
         const ProcessResult result = runProcess(
             {"timeout", "5", "setpriv", "--reuid=53712", "--regid=53712", "--clear-groups", "bash", "-c",
              "ulimit -u " + std::to_string(limit) + " && exec \"$0\" file:/// A.velt", builtProgram("velt-page")},
             {.environment = {"VELT_REGISTRY="}});
-        const auto thread = std::ranges::find_if(threads, [&](const std::string& name) {
+        const auto start = std::ranges::find_if(starts, [&](const std::string& name) {
             return result.errorOutput == "VeltControl: can't start " + name + ": Resource temporarily unavailable\n";
         });
-        // Past the last limit that refuses one of them, VeltApplet starts, or fails for want of a process.
-        if (thread == std::end(threads) && seen.back())
+        // Past the last limit that refuses one of them, VeltApplet starts, and may itself fail for want of a thread.
+        if (start == std::end(starts) && seen.back())
             break;
-        ASSERT_NE(thread, std::end(threads)) << "limit " << limit << ": " << result.errorOutput;
-        ASSERT_GE(static_cast<std::size_t>(thread - std::begin(threads)), reached) << "limit " << limit;
-        reached = thread - std::begin(threads);
+        ASSERT_NE(start, std::end(starts)) << "limit " << limit << ": " << result.errorOutput;
+        ASSERT_GE(static_cast<std::size_t>(start - std::begin(starts)), reached) << "limit " << limit;
+        reached = start - std::begin(starts);
         seen[reached] = true;
     }
-    EXPECT_EQ(seen, std::vector<bool>(std::size(threads), true));
+    EXPECT_EQ(seen, std::vector<bool>(std::size(starts), true));
 }
 
 } // namespace

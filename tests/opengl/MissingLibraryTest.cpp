@@ -1,43 +1,22 @@
 // Programs that find one of the graphics libraries missing: first on the library path lies an empty file, or some other
 // library, under its name. The program stops with a runtime error that names it, and the process ends as usual.
 #include "opengl/Programs.h"
-
-#include <iterator>
-#include <sstream>
+#include "support/GraphicsStandIns.h"
 
 namespace velt::test {
 namespace {
-
-std::vector<std::string> graphicsLibraries()
-{
-    std::istringstream names(VELT_GRAPHICS_LIBRARIES);
-    return {std::istream_iterator<std::string>(names), std::istream_iterator<std::string>()};
-}
-
-enum class StandIn { EmptyFile, OtherLibrary };
 
 class MissingGraphicsLibraries : public ScreenTest {
 protected:
     /// Later runs find this in place of the library.
     void replace(const std::string& library, StandIn standIn)
     {
-        const std::filesystem::path file = folder_ / library;
-        std::filesystem::remove_all(folder_.path());
-        if (standIn == StandIn::EmptyFile)
-            folder_.write(library, "");
-        else
-            copyOtherLibrary(file);
-        environment = {"LD_LIBRARY_PATH=" + folder_.path().string()};
+        standIns_.replace(library, standIn);
+        environment = {"LD_LIBRARY_PATH=" + standIns_.libraryPath().string()};
     }
 
 private:
-    static void copyOtherLibrary(const std::filesystem::path& file)
-    {
-        std::filesystem::create_directories(file.parent_path());
-        std::filesystem::copy_file(std::string(VELT_BUILD_DIRECTORY) + "/lib/velt/lib/Velt.Math.so", file);
-    }
-
-    TemporaryDirectory folder_;
+    const GraphicsStandIns standIns_;
 };
 
 TEST_F(MissingGraphicsLibraries, StopTheProgramAtItsFirstCallWithTheLibrarysName)
@@ -50,7 +29,7 @@ TEST_F(MissingGraphicsLibraries, StopTheProgramAtItsFirstCallWithTheLibrarysName
     ASSERT_EQ(libraries.size(), 5U);
     for (const std::string& library : libraries) {
         for (const StandIn standIn : {StandIn::EmptyFile, StandIn::OtherLibrary}) {
-            SCOPED_TRACE(library + (standIn == StandIn::EmptyFile ? " as an empty file" : " as another library"));
+            SCOPED_TRACE(describe(library, standIn));
             replace(library, standIn);
             const std::string stopped = "1\n" + nativeFailure("UNABLE TO LOAD THE GRAPHICS LIBRARY '" + library + "'");
             EXPECT_THAT(run(programOf(consoleCall)), Ended(1, stopped));

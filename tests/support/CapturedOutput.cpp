@@ -13,26 +13,27 @@ void flushOutput()
 {
     std::cout.flush();
     std::fflush(stdout);
+    std::fflush(stderr);
 }
 
-/// Makes `descriptor` the standard output, and closes it.
-void switchOutputTo(int descriptor)
+/// Makes `descriptor` the stream, and closes it.
+void switchStreamTo(int stream, int descriptor)
 {
     flushOutput();
-    dup2(descriptor, STDOUT_FILENO);
+    dup2(descriptor, stream);
     close(descriptor);
 }
 
 } // namespace
 
-CapturedOutput::CapturedOutput() : original_(fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0))
+CapturedOutput::CapturedOutput(int stream) : stream_(stream), original_(fcntl(stream, F_DUPFD_CLOEXEC, 0))
 {
-    switchOutputTo(open(directory_.write("output", "").c_str(), O_WRONLY | O_APPEND));
+    switchStreamTo(stream_, open(directory_.write("output", "").c_str(), O_WRONLY | O_APPEND));
 }
 
 CapturedOutput::~CapturedOutput()
 {
-    switchOutputTo(original_);
+    switchStreamTo(stream_, original_);
 }
 
 std::string CapturedOutput::text() const

@@ -1,16 +1,19 @@
-// Catches what the test's own process writes to its standard output, where Velt prints its diagnostics too.
+// Catches what the test's own process writes to its standard output, where Velt prints its diagnostics too, or to its
+// standard error.
 #pragma once
 
 #include "support/TemporaryDirectory.h"
 
 #include <initializer_list>
 
+#include <unistd.h>
+
 namespace velt::test {
 
 /// GoogleTest reports on the standard output as well, so expectations are best stated after this has gone.
 class CapturedOutput {
 public:
-    CapturedOutput();
+    explicit CapturedOutput(int stream = STDOUT_FILENO);
     ~CapturedOutput();
 
     /// What has been written so far.
@@ -18,13 +21,14 @@ public:
 
 private:
     TemporaryDirectory directory_;
+    int stream_;
     int original_;
 };
 
 template <class Action>
-std::string outputOf(Action action)
+std::string outputOf(Action action, int stream = STDOUT_FILENO)
 {
-    const CapturedOutput output;
+    const CapturedOutput output(stream);
     action();
     return output.text();
 }
