@@ -49,10 +49,16 @@ void drawCentredText(const DisplayConnection& connection, WindowId window, Point
     Display* display = connection.display();
     const int length = static_cast<int>(text.size());
     GC context = VELT_GRAPHICS(XCreateGC)(display, window, 0, nullptr);
-    if (XFontStruct* font = VELT_GRAPHICS(XQueryFont)(display, VELT_GRAPHICS(XGContextFromGC)(context))) {
-        const int left = anchor.x - VELT_GRAPHICS(XTextWidth)(font, text.data(), length) / 2;
-        VELT_GRAPHICS(XDrawString)(display, window, context, left, anchor.y, text.data(), length);
-        VELT_GRAPHICS(XFreeFontInfo)(nullptr, font, 1);
+    // A library that lacks one of the functions below throws, and the context is freed all the same.
+    try {
+        if (XFontStruct* font = VELT_GRAPHICS(XQueryFont)(display, VELT_GRAPHICS(XGContextFromGC)(context))) {
+            const int left = anchor.x - VELT_GRAPHICS(XTextWidth)(font, text.data(), length) / 2;
+            VELT_GRAPHICS(XDrawString)(display, window, context, left, anchor.y, text.data(), length);
+            VELT_GRAPHICS(XFreeFontInfo)(nullptr, font, 1);
+        }
+    } catch (...) {
+        VELT_GRAPHICS(XFreeGC)(display, context);
+        throw;
     }
     VELT_GRAPHICS(XFreeGC)(display, context);
 }
