@@ -23,8 +23,9 @@ using std::chrono::milliseconds;
 
 constexpr milliseconds checkInterval{1000};
 constexpr milliseconds timeToClose{10000};
-/// For a process that has the signal blocked, or a library that took it over.
-constexpr milliseconds timeToHeed{1000};
+/// For a process that has the signal blocked, or a library that took it over. It is longer than the second that the
+/// thread sanitizer waits at the end of a process.
+constexpr milliseconds timeToHeed{3000};
 constexpr int endSignal = SIGUSR1;
 constexpr char message[] = "VeltApplet: the applet did not close with its page\n";
 
