@@ -3,6 +3,9 @@
 #include "velt/Exports.h"
 #include "velt/Text.h"
 
+#include <cerrno>
+#include <cstring>
+#include <iostream>
 #include <vector>
 
 namespace velt {
@@ -20,6 +23,11 @@ ExitStatus run(CommandLine arguments)
 {
     if (arguments.empty() || isOption(arguments.front()))
         return ExitStatus::WrongUsage;
+    // The runtime takes the name as UTF-16, in which one that is not UTF-8 would hold U+FFFD and so name another file.
+    if (decodeUtf8(arguments.front()).firstUndecodable) {
+        std::cerr << "velt: can't read " << arguments.front() << ": " << std::strerror(EILSEQ) << '\n';
+        return ExitStatus::Failure;
+    }
     std::vector<std::u16string> texts;
     std::vector<const char16_t*> words;
     texts.reserve(arguments.size());

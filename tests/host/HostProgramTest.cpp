@@ -100,15 +100,16 @@ TEST_F(HostPrograms, GiveEachUndecodableSequenceOfAnArgumentAsOneReplacement)
     EXPECT_EQ(result.output, written);
     EXPECT_EQ(result.status, 0);
 
-    // A name that lost the byte would be that of another file.
-    const ProcessResult misnamed = run({"velt",
-                                        "\xFF"
-                                        "\xC3\xA9"
-                                        "cho.velt",
-                                        "x"});
-    EXPECT_EQ(misnamed.status, 1);
-    EXPECT_THAT(misnamed.output,
-                testing::HasSubstr("ERROR ENCOUNTERED WHILE LOADING VELT SOURCE FROM SPECIFIED FILENAME"));
+    // A name that lost the byte, or that has U+FFFD in its place, would be that of another file, and both exist.
+    const std::string misnamed = "\xFF\xC3\xA9"
+                                 "cho.velt";
+    write("\xEF\xBF\xBD\xC3\xA9"
+          "cho.velt",
+          "Stream.writeLine(\"replaced\");");
+    const ProcessResult refused = run({"velt", misnamed, "x"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.output, "");
+    EXPECT_EQ(refused.errorOutput, "velt: can't read " + misnamed + ": " + std::strerror(EILSEQ) + "\n");
 }
 
 // Without the byte, each name would be that of another file, which `veltc` would read or write in silence. Both
