@@ -1,7 +1,6 @@
 #include "Watchdog.h"
 
 #include "console/ConsoleProgram.h"
-#include "platform/x11/GraphicsStack.h"
 #include "platform/x11/NativeWindow.h"
 
 #include <cerrno>
@@ -94,8 +93,9 @@ int watchedLifeline = -1;
             if (connection && !platform::sizeOfWindow(*connection, control))
                 endUnlessClosed();
         }
-    } catch (const platform::GraphicsUnavailable&) {
-        // Without Xlib the applet can't open its display either, and says so itself.
+    } catch (...) {
+        // The child has a copy of the applet's stack, which nothing may unwind. Without Xlib, the likeliest cause, the
+        // applet can't open its display either, and says so itself.
     }
     _exit(0);
 }
