@@ -71,8 +71,10 @@ const VType* Translator::requireSubscript()
     requireInstance(1, coreClasses::Array);
     const VType* element = stack_->at(1).type.expected;
     if (const auto learned = learnedElementTypes_.find(element); learned != learnedElementTypes_.end()) {
-        if (!learned->second->isCompound())
-            learnersOf_.emplace(element, blockStart_);
+        // Only a new array of arrays or of methods may still learn its element type.
+        const u32 learnable = learned->second->classId();
+        if (!learned->second->isCompound() && (learnable == coreClasses::Array || learnable == coreClasses::methodId))
+            learnersOf_[element].insert(blockStart_);
         element = learned->second;
     }
     noteDecision(element);
@@ -114,10 +116,11 @@ void Translator::learnElementType(const ValueType& array, const ValueType& store
         return;
     if (TypePtr type = compoundTypeOf(stored); type && type->classId() == entry->first->classId()) {
         entry->second = &keep(std::move(type));
-        const auto [first, last] = learnersOf_.equal_range(entry->first);
-        for (auto learner = first; learner != last; ++learner)
-            reenter(learner->second);
-        learnersOf_.erase(first, last);
+        if (const auto learners = learnersOf_.find(entry->first); learners != learnersOf_.end()) {
+            for (const Label learner : learners->second)
+                reenter(learner);
+            learnersOf_.erase(learners);
+        }
     }
 }
 

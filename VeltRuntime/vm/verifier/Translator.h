@@ -238,7 +238,7 @@ private:
     std::map<Label, const VType*> newElementTypes_;
     std::map<const VType*, const VType*> learnedElementTypes_;
     /// The blocks that have looked up an element type that may still be learned, by the type of its array.
-    std::multimap<const VType*, Label> learnersOf_;
+    std::map<const VType*, std::set<Label>> learnersOf_;
 
     std::unordered_map<Label, Entry> entries_;
     /// The blocks to translate again, since they were entered otherwise when they were last translated.
