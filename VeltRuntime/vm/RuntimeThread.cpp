@@ -4,6 +4,7 @@ namespace velt {
 namespace {
 
 constinit thread_local bool isMarked = false;
+constinit thread_local bool holdsRuntime = false;
 
 } // namespace
 
@@ -15,6 +16,16 @@ void markRuntimeThread()
 bool isRuntimeThread()
 {
     return isMarked;
+}
+
+void setHoldsRuntime(bool holds)
+{
+    holdsRuntime = holds;
+}
+
+bool doesRuntimeWork()
+{
+    return isMarked || holdsRuntime;
 }
 
 } // namespace velt

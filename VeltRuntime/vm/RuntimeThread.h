@@ -9,4 +9,10 @@ namespace velt {
 void markRuntimeThread();
 bool isRuntimeThread();
 
+/// Marks the calling thread, while it holds the runtime in a call of an export, as one that does the runtime's work.
+void setHoldsRuntime(bool holds);
+/// Whether the calling thread is one of the runtime's own or holds the runtime. Such a thread has ended, or is the one
+/// that shuts down, before shutdown frees anything, so a slot that it calls need not be counted while under way.
+bool doesRuntimeWork();
+
 } // namespace velt

@@ -28,6 +28,11 @@ void refuse() noexcept
     callsUnderWay.fetch_sub(1, std::memory_order_release);
 }
 
+bool hasOwnCallsUnderWay() noexcept
+{
+    return ownCallsUnderWay != 0;
+}
+
 void admitOnlyThisThread()
 {
     isShuttingDownHere = true;
@@ -49,7 +54,9 @@ void open()
 
 namespace velt {
 
-SlotCall::SlotCall(Reentry) noexcept : isAdmitted_(enter()), isReentrant_(isAdmitted_)
+SlotCall::SlotCall(Reentry) noexcept
+    : isCounted_(!doesRuntimeWork()), isAdmitted_(isCounted_ ? enter() : slotGate::admits()),
+      isReentrant_(isAdmitted_ && isCounted_)
 {
     if (isReentrant_)
         ++slotGate::ownCallsUnderWay;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "velt/Basics.h"
+#include "vm/RuntimeThread.h"
 
 #include <atomic>
 
@@ -27,6 +28,8 @@ inline std::atomic<u32> callsUnderWay = 0;
 bool admitDuringShutdown(Stage seen) noexcept;
 /// Refuses a call that was counted but is not admitted.
 void refuse() noexcept;
+/// Whether the calling thread has a call of bytecode through a slot under way.
+bool hasOwnCallsUnderWay() noexcept;
 
 /// For a slot that uses nothing that shutdown frees: looking at the gate is enough, and costs nothing.
 inline bool admits() noexcept
@@ -46,18 +49,20 @@ void open();
 
 /// One call of a slot, counted while it is under way. Entering costs one atomic increment and one load, and leaving one
 /// decrement: the counter is what lets shutdown wait, and the order of the increment before the load is what keeps a
-/// call from slipping past a gate that narrows meanwhile.
+/// call from slipping past a gate that narrows meanwhile. A thread that does the runtime's own work, which shutdown
+/// ends or which shuts down itself, only looks at the gate, so that the collector, the registration of new objects and
+/// native methods on the program's threads share no counter.
 class SlotCall {
 public:
     /// For the slots that run bytecode, from which a host's export may be called: shutdown waits for no call that its
     /// own thread has under way.
     enum Reentry { mayReenter };
 
-    SlotCall() noexcept : isAdmitted_(enter()) {}
+    SlotCall() noexcept : isCounted_(!doesRuntimeWork()), isAdmitted_(isCounted_ ? enter() : slotGate::admits()) {}
     explicit SlotCall(Reentry) noexcept;
     ~SlotCall()
     {
-        if (isAdmitted_)
+        if (isAdmitted_ && isCounted_)
             leave();
     }
     SlotCall(const SlotCall&) = delete;
@@ -84,6 +89,7 @@ private:
         return false;
     }
 
+    bool isCounted_;
     bool isAdmitted_;
     bool isReentrant_ = false;
 };

@@ -200,7 +200,8 @@ u32 runBytecode(const VMethodBytecode& method, VObject* self, const u8* argument
 {
     if (!VSchedulerBase::currentThread()) {
         // The library that asked may go on as if nothing had happened, so the program does not.
-        currentScheduler->fail();
+        if (currentScheduler)
+            currentScheduler->fail();
         runtimeError(u"BYTECODE CALLED FROM A THREAD THAT IS NO INTERPRETER THREAD");
         return STEP_INVALID_OPERATION;
     }
